@@ -1,0 +1,5 @@
+// Campaign setup and leaving a campaign.
+#pragma once
+
+void ToggleCampaign();
+void LockCampaignMenus();

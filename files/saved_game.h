@@ -1,0 +1,14 @@
+// Saved games (.ktl) and the preparation of the shared file dialog.
+#pragma once
+
+#include <string>
+
+// Sets the file dialog's filter, and its folder and name from the current
+// file when that is set and exists, else ProgramDirectory and no name.
+void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
+                       const std::string& filterPattern);
+// True when a file was chosen; LoadedGamePath is then set.
+bool OpenGameFile();
+void SaveGame();
+// Fills the sheet from LoadedGamePath.
+void LoadGame();

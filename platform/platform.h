@@ -1,0 +1,333 @@
+// The services the game asks of its desktop: one main window with a menu,
+// accelerators, a client area drawn through a back buffer, memory drawing
+// surfaces, timer 1, message boxes, file dialogs, the help viewer, the
+// toolbar and score bar controls, and the single-instance check.
+//
+// This header is the whole contract between the game (engine/, files/,
+// window/, dialogs/, sound/) and the toolkit. Only platform/ includes Qt,
+// SDL or system headers. Each function says what the game relies on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Basic types
+
+struct PlatformRect {
+    int Left, Top, Right, Bottom;  // Right and Bottom exclusive
+};
+
+struct PlatformSize {
+    int Width, Height;
+};
+
+struct PlatformPoint {
+    int X, Y;
+};
+
+// 0x00RRGGBB
+using Colour = uint32_t;
+constexpr Colour MakeColour(int red, int green, int blue)
+{
+    return (uint32_t(red & 255) << 16) | (uint32_t(green & 255) << 8) | uint32_t(blue & 255);
+}
+
+// ---------------------------------------------------------------------------
+// Program start and the message loop
+
+// Runs the game's entry (GameMain below) inside the toolkit's application
+// object. Called from main().
+int RunPlatformProgram(int argc, char** argv, int (*gameMain)());
+
+// Folder holding the data the program ships (media/, tiles/, help), found
+// from the executable's own location; ends with "/".
+std::string DataDirectory();
+
+// The process's current directory, without a trailing "/".
+std::string CurrentDirectoryPath();
+
+// Looks for a running instance of the program with this window class. If one
+// answers, it is asked to restore and raise itself and true is returned.
+bool AskRunningInstanceToShow(const std::string& windowClass);
+
+// Runs the message loop until PostQuitMessage; returns the quit code.
+int RunMessageLoop();
+void PostQuitMessage(int code);
+
+// Processes pending events once (used by tests and nested waits).
+void ProcessPendingEvents();
+
+// ---------------------------------------------------------------------------
+// Messages delivered to the game's window procedure
+
+enum class MessageKind {
+    Paint,            // Rect: the area to repaint; the back buffer there has
+                      // already been filled with the button-face colour.
+    Size,             // Code: SizeRestored or SizeMinimized
+    Activate,         // the main window became active
+    KillFocus,        // the main window lost the keyboard focus
+    Close,            // the window's close box or system menu
+    Notify,           // Id: the command or control; Code: NotifyTooltip, NotifyRightClick
+    Command,          // Id: command id; Code: notification code (0 for menus)
+    Timer,            // timer 1 fired
+    MouseMove,        // X, Y client position; Keys
+    LeftButtonUp,     // X, Y client position; Keys
+    RightButtonDown,  // X, Y client position; Keys
+    MusicNotify,      // the music sequencer finished (Code: notification)
+};
+
+constexpr int SizeRestored = 0;
+constexpr int SizeMinimized = 1;
+
+constexpr int NotifyTooltip = 1;
+constexpr int NotifyRightClick = 2;
+
+// Notification codes of a command from an edit control.
+constexpr int EditSetFocus = 0x0100;
+
+// Key-state flags of pointer messages.
+constexpr unsigned KeyLeftButton = 0x0001;
+constexpr unsigned KeyRightButton = 0x0002;
+constexpr unsigned KeyShift = 0x0004;
+constexpr unsigned KeyControl = 0x0008;
+constexpr unsigned KeyMiddleButton = 0x0010;
+
+struct WindowMessage {
+    MessageKind Kind;
+    int Id;
+    int Code;
+    int X, Y;
+    unsigned Keys;
+    PlatformRect Rect;
+};
+
+// The game's window procedure. For a NotifyTooltip it returns the string-table
+// id of the tooltip text (0 for none); otherwise the result is not used.
+using WindowProcedure = int (*)(const WindowMessage&);
+
+// ---------------------------------------------------------------------------
+// The main window
+
+// Menu resource: a flat list of entries; PopupBegin opens a submenu whose
+// items follow until its PopupEnd. Text uses "&" for the mnemonic and "\t"
+// before the right-aligned accelerator text.
+enum class MenuEntryKind { Item, Separator, PopupBegin, PopupEnd };
+struct MenuEntry {
+    MenuEntryKind Kind;
+    int Id;
+    const char* Text;
+};
+
+// Accelerator: a key (an ASCII capital letter, or KeyEscape) with modifiers.
+constexpr int KeyEscape = 27;
+struct AcceleratorEntry {
+    int Key;
+    bool Control;
+    int Command;
+};
+
+// Creates the main window hidden: caption and system menu, minimise box, no
+// sizing border, no maximise box; the client area has the button-face colour.
+// Only one main window exists.
+void CreateMainWindow(const std::string& windowClass, const std::string& title,
+                      WindowProcedure procedure, const MenuEntry* menu, size_t menuCount);
+
+// The string table: tooltip texts are looked up here by the id the window
+// procedure returns for a NotifyTooltip.
+struct StringEntry {
+    int Id;
+    const char* Text;
+};
+void SetStringTable(const StringEntry* table, size_t count);
+
+// Accelerators work application-wide, also while a modeless dialog has the
+// focus; each sends a Command message to the window procedure.
+void SetAccelerators(const AcceleratorEntry* table, size_t count);
+
+void ShowMainWindow();
+void MinimizeMainWindow();
+void RestoreAndRaiseMainWindow();
+bool IsMainWindowMinimized();
+bool IsMainWindowVisible();
+void GiveFocusToMainWindow();
+
+void SetMainCaption(const std::string& caption);
+std::string MainCaption();
+
+// Window sizes and positions. The "window" is the client area plus the menu
+// bar (and any frame the platform reports); the client area is what the game
+// draws on. Setting the window size keeps its position.
+PlatformSize MainWindowSize();
+PlatformSize ClientSize();
+void SetMainWindowSize(int width, int height);
+PlatformPoint MainWindowPosition();
+void MoveMainWindow(int x, int y);
+
+// Menu check marks and greying, by command id. CheckMenuCommand returns
+// whether the item was ticked before.
+bool CheckMenuCommand(int id, bool checked);
+bool IsMenuCommandChecked(int id);
+void EnableMenuCommand(int id, bool enabled);
+bool IsMenuCommandEnabled(int id);
+// A submenu by position: the popup at barPosition on the menu bar, and in it
+// the submenu at itemPosition (separators count), or -1 for the popup itself.
+void EnableSubMenu(int barPosition, int itemPosition, bool enabled);
+bool IsSubMenuEnabled(int barPosition, int itemPosition);
+
+// Asks for a repaint of a client rectangle through the game's paint handler.
+void InvalidateClientRect(const PlatformRect& rect);
+void InvalidateClient();
+
+// ---------------------------------------------------------------------------
+// Drawing surfaces. Surface 0 is the client area's back buffer; drawing into
+// it shows on screen at the next event-loop turn. Other surfaces are memory
+// drawing contexts made with CreateSurface. All drawing is clipped.
+
+using SurfaceId = int;
+constexpr SurfaceId WindowSurface = 0;
+
+// Returns a new surface filled with black, or -1 when it cannot be made.
+SurfaceId CreateSurface(int width, int height);
+void DeleteSurface(SurfaceId surface);
+PlatformSize SurfaceSize(SurfaceId surface);
+
+// Exact pixel copy of a w x h rectangle.
+void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h,
+                     SurfaceId source, int sx, int sy);
+void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour);
+// One-pixel line from (x0, y0) toward (x1, y1): the start point is drawn, the
+// end point is not.
+void DrawSurfaceLine(SurfaceId surface, int x0, int y0, int x1, int y1, Colour colour);
+Colour SurfacePixel(SurfaceId surface, int x, int y);
+
+// Copies a device-independent bitmap (a 40-byte information header followed by
+// its colour table or bit-field masks, then pixels) into a surface, stretched
+// from the source rectangle (sx, sy, sw, sh, in image coordinates as seen,
+// top row 0) to the destination rectangle. Shrinking combines the dropped
+// pixels by AND; growing repeats the nearest source pixel. Missing pixels
+// (a short pixel block) read as 0. Returns false when the format is unknown.
+bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh,
+                         int sx, int sy, int sw, int sh,
+                         const uint8_t* info, size_t infoSize,
+                         const uint8_t* pixels, size_t pixelsSize);
+
+// The system's button-face colour.
+Colour ButtonFaceColour();
+
+// ---------------------------------------------------------------------------
+// Timer 1 of the main window: a Timer message every period until stopped.
+
+void StartTimer1(int milliseconds);
+void StopTimer1();
+bool IsTimer1Running();
+
+// ---------------------------------------------------------------------------
+// Message boxes: modal to the main window, running a nested event loop in
+// which timer and pointer messages keep arriving.
+
+enum class MessageBoxButtons { Ok, YesNo };
+enum class MessageBoxIcon { None, Information, Question, Warning, Error };
+constexpr int AnswerOk = 1;
+constexpr int AnswerYes = 6;
+constexpr int AnswerNo = 7;
+
+int ShowMessageBox(const std::string& text, const std::string& caption,
+                   MessageBoxButtons buttons, MessageBoxIcon icon = MessageBoxIcon::None);
+
+// ---------------------------------------------------------------------------
+// Open and save file dialogs (modal).
+
+struct FileDialogRequest {
+    std::string FilterName;     // e.g. "Bitmap"
+    std::string FilterPattern;  // e.g. "*.bmp" or "*.mid;*.rmi"
+    std::string InitialFolder;  // start folder
+    std::string FileName;       // in: proposed name; out: the chosen path
+    bool Save;                  // save dialog instead of open
+};
+
+// Returns true and fills FileName with the full path when a file was chosen.
+bool ShowFileDialog(FileDialogRequest& request);
+
+// ---------------------------------------------------------------------------
+// Help: shows a help document in a viewer window. When the file does not
+// exist, the viewer says so.
+
+void ShowHelpDocument(const std::string& path);
+
+// ---------------------------------------------------------------------------
+// The toolbar (laid over the top of the client area) and the score bar (laid
+// over its bottom). Both are created hidden.
+
+struct ToolbarButton {
+    int Command;  // 0 for a separator
+    int Image;    // index into the image strip
+};
+
+// images: the image strip as a device-independent bitmap of 16 x 16 images.
+void CreateToolbar(const ToolbarButton* buttons, size_t count,
+                   const uint8_t* imageInfo, size_t imageInfoSize,
+                   const uint8_t* imagePixels, size_t imagePixelsSize);
+void ShowToolbar(bool shown);
+bool IsToolbarVisible();
+int ToolbarHeight();
+void EnableToolbarButton(int command, bool enabled);
+bool IsToolbarButtonEnabled(int command);
+// Raises the toolbar above the board and repaints it at once.
+void RepaintToolbar();
+// The read-only move counter inside the toolbar.
+void PlaceMoveCounter(int x, int y, int width, int height);
+void SetMoveCounterText(const std::string& text);
+std::string MoveCounterText();
+// Height of one line of the menu bar.
+int MenuLineHeight();
+
+void CreateScoreBar();
+void ShowScoreBar(bool shown);
+bool IsScoreBarVisible();
+int ScoreBarHeight();
+// Right edges of the parts, in client pixels.
+void SetScoreBarParts(const int* rightEdges, int count);
+void SetScoreBarText(int part, const std::string& text);
+std::string ScoreBarText(int part);
+
+// ---------------------------------------------------------------------------
+// Test hooks. They let tests drive the real window offscreen.
+
+// Makes the single-instance check private to this process, so that test
+// programs running side by side do not find each other.
+void UseIsolatedInstanceName();
+
+// Answers the next message boxes in order (AnswerOk, AnswerYes, AnswerNo)
+// by pressing the button once the box is up.
+void QueueMessageBoxAnswer(int answer);
+struct MessageBoxRecord {
+    std::string Text, Caption;
+};
+// Every message box shown since the last call.
+std::vector<MessageBoxRecord> TakeMessageBoxLog();
+
+// Answers the next file dialogs: a path, or an empty text for Cancel.
+void QueueFileDialogAnswer(const std::string& path);
+
+// A log of every copy into the window surface (cell and icon drawing).
+struct SurfaceCopyRecord {
+    int DestinationX, DestinationY, Width, Height;
+    SurfaceId Source;
+    int SourceX, SourceY;
+};
+void EnableCopyLog(bool enabled);
+std::vector<SurfaceCopyRecord> TakeCopyLog();
+
+// Sends a real pointer or key event to the client area.
+void SendMouseMove(int x, int y, unsigned keys = 0);
+void SendMouseButton(int x, int y, bool right, bool press, unsigned keys = 0);
+void SendKey(int key, bool control);
+
+// Saves the whole main window (menu, bars and client) as a PNG file.
+bool SaveWindowScreenshot(const std::string& path);
+bool SaveSurfacePng(SurfaceId surface, const std::string& path);
+// Text of the help viewer, empty when it is not open.
+std::string HelpViewerText();

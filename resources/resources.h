@@ -1,0 +1,80 @@
+// The program's resources: menu 128, accelerators 112, the string table and
+// the bitmaps 103 (built-in tiles), 106 (score bar icons) and 128 (toolbar).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Command identifiers of the menu items, accelerators and toolbar buttons.
+enum CommandId : int {
+    CmdToolBar = 101,
+    CmdNew = 32771,
+    CmdOpen = 32772,
+    CmdSave = 32773,
+    CmdBitmap = 32774,
+    CmdBgm = 32775,
+    CmdSound = 32776,
+    CmdSelectSound = 32777,
+    CmdSelectGame = 32778,
+    CmdCampaign = 32779,
+    CmdSheetSmall = 32783,
+    CmdSheetNormal = 32784,
+    CmdSheetLarge = 32785,
+    CmdSheetCustomize = 32786,
+    CmdCellNormal = 32787,
+    CmdCellSmall = 32788,
+    CmdCellVerySmall = 32789,
+    CmdCellMicro = 32790,
+    CmdUndo = 32791,
+    CmdAgain = 32792,
+    CmdRedo = 32793,
+    CmdScoreBar = 32794,
+    CmdKinds3 = 32796,
+    CmdKinds4 = 32797,
+    CmdKinds5 = 32798,
+    CmdScoreOption = 32799,
+    CmdHighScore = 32802,
+    CmdHelp = 40001,
+    CmdShift = 40009,
+    CmdAuto = 40010,
+    CmdMinimize = 40011,
+    CmdVersion = 57664,
+    CmdExit = 57665,
+};
+
+// Child controls of the main window.
+constexpr int ToolbarControlId = 103;
+constexpr int ScoreBarControlId = 104;
+constexpr int MoveCounterControlId = 105;
+
+// Positions used by the menu fix-ups: Size and Option on the menu bar, Number
+// inside Size, Bar Option inside Option.
+constexpr int SizeMenuPosition = 1;
+constexpr int NumberMenuPosition = 2;
+constexpr int OptionMenuPosition = 3;
+constexpr int BarOptionMenuPosition = 4;
+
+extern const MenuEntry MainMenuResource[];
+extern const size_t MainMenuResourceCount;
+
+extern const AcceleratorEntry AcceleratorResource[];
+extern const size_t AcceleratorResourceCount;
+
+extern const StringEntry StringResource[];
+extern const size_t StringResourceCount;
+
+// Bitmap resources, stored as device-independent bitmaps without the file
+// header: the 40-byte information header, the colour table, the pixels.
+constexpr int BuiltInTilesBitmap = 103;
+constexpr int ScoreIconsBitmap = 106;
+constexpr int ToolbarBitmap = 128;
+
+struct BitmapResource {
+    const uint8_t* Data;
+    size_t Size;
+};
+
+// The bitmap resource with this number, or {nullptr, 0} when there is none.
+BitmapResource FindBitmapResource(int number);

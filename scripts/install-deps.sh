@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game and its tests need, when missing.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev
+  libsdl2-mixer-dev timgm6mb-soundfont
+  fonts-ipafont-gothic fonts-ipafont-mincho
+  libgtest-dev libbenchmark-dev
+)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(xvfb xdotool imagemagick)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+else
+  sudo=(sudo)
+fi
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

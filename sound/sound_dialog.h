@@ -1,0 +1,5 @@
+// The sound selection dialog.
+#pragma once
+
+void OpenSoundDialog();
+bool IsSoundDialogVisible();

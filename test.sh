@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the game and runs every test: once normally, once with the address
+# and undefined-behaviour sanitizers. Also checks that only platform/ sees the
+# toolkit and system headers.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here"
+bash scripts/install-deps.sh --tests
+bash scripts/check-layers.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKAITEL_SANITIZE=ON -DKAITEL_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

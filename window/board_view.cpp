@@ -1,0 +1,219 @@
+#include "window/board_view.h"
+
+#include "resources/resources.h"
+#include "window/tile_animation.h"
+#include "window/tile_bitmap.h"
+#include "window/toolbar_score_bar.h"
+
+Colour BlackPen;
+Colour WhitePen;
+Colour FaceBrush;
+
+namespace {
+
+// The board lies 2 pixels in from the left edge of the client area.
+constexpr int BoardLeft = 2;
+
+// Largest board in pixels; the sheet never grows beyond it.
+constexpr int MaxBoardWidth = 800;
+constexpr int MaxBoardHeight = 640;
+
+int PresetForPixelSize(int width, int height)
+{
+    if (width == 256 && height == 192)
+        return CmdSheetSmall;
+    if (width == 512 && height == 384)
+        return CmdSheetNormal;
+    if (width == 768 && height == 576)
+        return CmdSheetLarge;
+    return CmdSheetCustomize;
+}
+
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
+}  // namespace
+
+void CreateDrawingTools()
+{
+    BlackPen = MakeColour(0, 0, 0);
+    WhitePen = MakeColour(255, 255, 255);
+    FaceBrush = ButtonFaceColour();
+}
+
+int TopOffset()
+{
+    // The offset follows the tick, not the visibility: a toolbar popped up by
+    // the Bar Option lies over the board without moving it.
+    return IsMenuCommandChecked(CmdToolBar) ? ToolbarHeight() + 2 : 0;
+}
+
+void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
+{
+    const int kind = value & KindMask;
+    const bool marked = value > MarkFlag;
+    switch (Game.TileSetType) {
+    case MichiTiles:
+        sourceColumn = kind & 7;
+        sourceRow = (kind >> 3) + (marked ? 2 : 0);
+        break;
+    case AnimatedTiles:
+        // Marked Animated tiles look still here; only the selection
+        // animation moves them.
+        sourceColumn = 0;
+        sourceRow = kind == 0 ? 0 : 3 * kind - 2;
+        break;
+    default:
+        sourceColumn = kind;
+        sourceRow = marked ? 1 : 0;
+        break;
+    }
+}
+
+void DrawCell(int column, int row, int topOffset)
+{
+    const int size = Game.CellSize;
+    int sourceColumn = 0;
+    int sourceRow = 0;
+    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
+    CopySurfaceRect(WindowSurface, BoardLeft + column * size, topOffset + row * size, size, size,
+                    TileBitmap, sourceColumn * size, sourceRow * size);
+}
+
+void PaintBoard(const PlatformRect& update)
+{
+    const int top = TopOffset();
+    const int size = Game.CellSize;
+    DrawFrame(top);
+    DrawScoreIcons(top);
+
+    // The board's left offset of 2 is not subtracted: one cell of margin
+    // before and two after cover it.
+    const int firstColumn = Clamp(update.Left / size - 1, 0, Game.SheetSizeX);
+    const int endColumn = Clamp(update.Right / size + 2, 0, Game.SheetSizeX);
+    const int firstRow = Clamp((update.Top - top) / size - 1, 0, Game.SheetSizeY);
+    const int endRow = Clamp((update.Bottom - top) / size + 2, 0, Game.SheetSizeY);
+    for (int column = firstColumn; column < endColumn; ++column)
+        for (int row = firstRow; row < endRow; ++row)
+            DrawCell(column, row, top);
+
+    UpdateMoveCounter();
+}
+
+void DrawAllCells(int topOffset)
+{
+    Game.Busy = 1;
+    for (int column = 0; column < Game.SheetSizeX; ++column)
+        for (int row = 0; row < Game.SheetSizeY; ++row)
+            DrawCell(column, row, topOffset);
+    Game.Busy = 0;
+}
+
+void RedrawBoard()
+{
+    if (TileDib.Block.empty())
+        return;
+    // Selecting the tile palette changes nothing on a true-colour display.
+    const int top = TopOffset();
+    DrawFrame(top);
+    DrawScoreIcons(top);
+    DrawAllCells(top);
+    UpdateScoreTexts();
+}
+
+void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int lastColumn)
+{
+    const int top = TopOffset();
+    const int rows = Game.SheetSizeY;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const uint8_t* now = Game.Cells[column];
+        const uint8_t* before = snapshot[column];
+        for (int row = 0; row < rows; ++row)
+            if (now[row] != before[row])
+                DrawCell(column, row, top);
+    }
+}
+
+void DrawFrame(int topOffset)
+{
+    DrawBevel(1, topOffset - 1, Game.CellSize * Game.SheetSizeX + 1, Game.CellSize * Game.SheetSizeY + 1,
+              BevelSunken);
+}
+
+void DrawBevel(int x, int y, int width, int height, BevelStyle style)
+{
+    const Colour topLeft = style == BevelRaised ? WhitePen : BlackPen;
+    const Colour bottomRight = style == BevelRaised ? BlackPen : WhitePen;
+    // One polyline: up the left side, along the top, down the right side and
+    // back along the bottom; each segment leaves out its end point.
+    DrawSurfaceLine(WindowSurface, x, y + height, x, y, topLeft);
+    DrawSurfaceLine(WindowSurface, x, y, x + width, y, topLeft);
+    DrawSurfaceLine(WindowSurface, x + width, y, x + width, y + height, bottomRight);
+    DrawSurfaceLine(WindowSurface, x + width, y + height, x, y + height, bottomRight);
+}
+
+void ClearBoardArea()
+{
+    const int top = TopOffset();
+    const int scoreBar = IsMenuCommandChecked(CmdScoreBar) ? ScoreBarHeight() : 0;
+    const PlatformSize client = ClientSize();
+    FillSurfaceRect(WindowSurface, 0, top - 2, client.Width, client.Height - (top - 2) - scoreBar, FaceBrush);
+}
+
+void ResizeToSheet(int boardWidth, int boardHeight)
+{
+    StopAnimTimer();
+    PlatformSize window = MainWindowSize();
+    PlatformSize client = ClientSize();
+    const int frameWidth = window.Width - client.Width;
+    const int frameHeight = window.Height - client.Height;
+
+    int extra = 4;
+    if (IsMenuCommandChecked(CmdToolBar))
+        extra = ToolbarHeight() + 4;
+    // The 24 pixels hold the icon row between the board and the score bar.
+    if (IsMenuCommandChecked(CmdScoreBar))
+        extra += ScoreBarHeight() + 24;
+
+    ClearBoardArea();
+    SetMainWindowSize(frameWidth + 4 + boardWidth, frameHeight + extra + boardHeight);
+
+    // A menu bar that wraps onto more or fewer lines at the new width changes
+    // the frame; fit once more so the client area holds exactly.
+    window = MainWindowSize();
+    client = ClientSize();
+    const int newFrameHeight = window.Height - client.Height;
+    if (newFrameHeight != frameHeight)
+        SetMainWindowSize(frameWidth + 4 + boardWidth, newFrameHeight + extra + boardHeight);
+
+    LayOutScoreBarParts(MainWindowSize().Width);
+    UpdateMoveCounter();
+}
+
+int SetSheetSize(int columns, int rows)
+{
+    const int size = Game.CellSize;
+    const int width = size * columns > MaxBoardWidth ? MaxBoardWidth / size : columns;
+    const int height = size * rows > MaxBoardHeight ? MaxBoardHeight / size : rows;
+    const int preset = PresetForPixelSize(size * columns, size * rows);
+
+    for (int item = CmdSheetSmall; item <= CmdSheetCustomize; ++item) {
+        const bool wasTicked = CheckMenuCommand(item, false);
+        // Choosing the preset already in use changes nothing; a custom size
+        // always applies.
+        if (wasTicked && item == preset && preset != CmdSheetCustomize) {
+            CheckMenuCommand(item, true);
+            return 0;
+        }
+    }
+
+    CheckMenuCommand(preset, true);
+    Game.SheetSizeX = width;
+    Game.SheetSizeY = height;
+    ResizeToSheet(size * width, size * height);
+    if (!IsMenuCommandChecked(CmdToolBar))
+        ShowToolbar(false);
+    return 1;
+}

@@ -1,0 +1,333 @@
+#include "window/shell.h"
+
+#include "dialogs/campaign_dialog.h"
+#include "dialogs/game_number_dialog.h"
+#include "dialogs/sheet_size_dialog.h"
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "engine/marking.h"
+#include "engine/move_dialog.h"
+#include "engine/moves.h"
+#include "engine/sheet_generator.h"
+#include "files/record_dialogs.h"
+#include "files/record_tables.h"
+#include "files/saved_game.h"
+#include "files/settings_file.h"
+#include "resources/resources.h"
+#include "sound/background_music.h"
+#include "sound/sound_dialog.h"
+#include "window/board_view.h"
+#include "window/tile_animation.h"
+#include "window/tile_bitmap.h"
+#include "window/toolbar_score_bar.h"
+
+std::string ProgramDirectory;
+FileDialogRequest FileDialogRecord;
+
+namespace {
+
+const char* const WindowClassName = "Kaitel32";
+
+// Set once ExitProgram has asked the message loop to end.
+bool ExitRequested = false;
+
+// Tooltip string ids of the toolbar buttons.
+int TooltipStringId(int command)
+{
+    switch (command) {
+    case CmdNew: return 6;
+    case CmdUndo: return 4;
+    case CmdAgain: return 3;
+    case CmdRedo: return 5;
+    case CmdHighScore: return 2;
+    default: return 0;
+    }
+}
+
+// Pointer positions arrive as two unsigned 16-bit halves, so a position
+// left of or above the client area reads as a large number.
+int32_t UnsignedWord(int value)
+{
+    return value & 0xFFFF;
+}
+
+void SheetSizeCommand(int pixelWidth, int pixelHeight)
+{
+    if (SetSheetSize(pixelWidth / Game.CellSize, pixelHeight / Game.CellSize))
+        StartGame(0);
+}
+
+void CellSizeCommand(int size)
+{
+    if (SetCellSize(size))
+        StartGame(0);
+}
+
+void KindCountCommand(int kinds)
+{
+    if (SetKindCount(kinds))
+        StartGame(0);
+}
+
+void BitmapCommand()
+{
+    PrepareFileDialog(BitmapPath, "Bitmap", "*.bmp");
+    if (ShowFileDialog(FileDialogRecord))
+        ApplyTileBitmap();
+}
+
+void MoveCounterNotification(int code)
+{
+    // The counter never keeps the focus; clicking into it opens the move
+    // history instead.
+    GiveFocusToMainWindow();
+    if (code == EditSetFocus && Game.MoveCount > 0)
+        OpenMoveDialog();
+}
+
+void RunCommand(int id, int code)
+{
+    switch (id) {
+    case CmdNew:
+        StartGame(0);
+        RefreshAutoToolbar();
+        break;
+    case CmdOpen:
+        if (OpenGameFile())
+            StartGame(1);
+        break;
+    case CmdSave: SaveGame(); break;
+    case CmdBitmap: BitmapCommand(); break;
+    case CmdBgm: ToggleMusic(); break;
+    case CmdSound: CheckMenuCommand(CmdSound, !IsMenuCommandChecked(CmdSound)); break;
+    case CmdSelectSound: OpenSoundDialog(); break;
+    case CmdExit: ExitProgram(); break;
+    case CmdSheetSmall: SheetSizeCommand(256, 192); break;
+    case CmdSheetNormal: SheetSizeCommand(512, 384); break;
+    case CmdSheetLarge: SheetSizeCommand(768, 576); break;
+    case CmdSheetCustomize: OpenSheetSizeDialog(); break;
+    case CmdCellNormal: CellSizeCommand(32); break;
+    case CmdCellSmall: CellSizeCommand(16); break;
+    case CmdCellVerySmall: CellSizeCommand(8); break;
+    case CmdCellMicro: CellSizeCommand(4); break;
+    case CmdKinds3: KindCountCommand(3); break;
+    case CmdKinds4: KindCountCommand(4); break;
+    case CmdKinds5: KindCountCommand(5); break;
+    case CmdSelectGame: OpenGameNumberDialog(); break;
+    case CmdCampaign: ToggleCampaign(); break;
+    case CmdAgain:
+        Game.ReplayFlag = 1;
+        StartGame(1);
+        RefreshAutoToolbar();
+        break;
+    case CmdUndo:
+        UndoMove();
+        RefreshAutoToolbar();
+        break;
+    case CmdRedo:
+        RedoMove();
+        RefreshAutoToolbar();
+        break;
+    case CmdHighScore: ShowRecords(); break;
+    case CmdHelp: ShowHelpDocument(ProgramDirectory + "Kaitel.hlp"); break;
+    case CmdVersion: ShowAboutDialog(); break;
+    case CmdMinimize: MinimizeMainWindow(); break;
+    case MoveCounterControlId: MoveCounterNotification(code); break;
+    default: break;
+    }
+}
+
+int Notify(const WindowMessage& message)
+{
+    if (message.Code == NotifyTooltip) {
+        // Hovering over Redo shows what it would remove.
+        if (message.Id == CmdRedo)
+            PreviewRedo();
+        return TooltipStringId(message.Id);
+    }
+    if (message.Code == NotifyRightClick && Game.MoveCount > 0)
+        OpenMoveDialog();
+    return 0;
+}
+
+void TimerTick()
+{
+    if (Game.AnimState == AnimDisappearing) {
+        Game.AnimState = DisappearStep();
+        if (Game.AnimState == AnimRemoving) {
+            BoardClick(Game.CellSize * Game.PendingCell.Column, Game.CellSize * Game.PendingCell.Row);
+            Game.AnimState = AnimIdle;
+        }
+        return;
+    }
+    SelectionStep();
+}
+
+void MusicNotification()
+{
+    if (MidiPath.empty())
+        return;
+    // The music loops: when it ends by itself, play it again.
+    if (MusicMode() != "paused" && IsMenuCommandChecked(CmdBgm))
+        RestartMusic();
+}
+
+}  // namespace
+
+bool IsCampaignMode()
+{
+    return IsMenuCommandChecked(CmdCampaign);
+}
+
+bool IsScoreOptionOn()
+{
+    return IsMenuCommandChecked(CmdScoreOption);
+}
+
+void MenuFixUp()
+{
+    const bool scoreBar = IsMenuCommandChecked(CmdScoreBar);
+    const bool toolBar = IsMenuCommandChecked(CmdToolBar);
+    if (scoreBar && toolBar) {
+        EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, false);
+        return;
+    }
+    EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, true);
+    const bool shiftOnly = !IsMenuCommandChecked(CmdAuto) && IsMenuCommandChecked(CmdShift);
+    if (!shiftOnly) {
+        CheckMenuCommand(CmdAuto, true);
+        CheckMenuCommand(CmdShift, false);
+    }
+}
+
+int MainWindowProcedure(const WindowMessage& message)
+{
+    int result = 0;
+    switch (message.Kind) {
+    case MessageKind::Paint:
+        if (TileDib.Block.empty())
+            return 0;
+        Game.Busy = 1;
+        PaintBoard(message.Rect);
+        Game.Busy = 0;
+        break;
+    case MessageKind::Size:
+        Game.Busy = 1;
+        if (!MidiPath.empty()) {
+            if (message.Code == SizeRestored)
+                ResumeMusic();
+            else if (message.Code == SizeMinimized)
+                PauseMusic();
+        }
+        Game.Busy = 0;
+        break;
+    case MessageKind::Activate:
+        // Realising the tile palette changes nothing on a true-colour display.
+        break;
+    case MessageKind::KillFocus:
+        // A running disappear animation is abandoned: its group stays marked
+        // until the player clicks again.
+        Game.Busy = 1;
+        StopAnimTimer();
+        Game.AnimState = AnimIdle;
+        Game.Busy = 0;
+        break;
+    case MessageKind::Close:
+        Game.Busy = 1;
+        ExitProgram();
+        break;
+    case MessageKind::Notify:
+        Game.Busy = 1;
+        result = Notify(message);
+        Game.Busy = 0;
+        break;
+    case MessageKind::Command:
+        Game.Busy = 1;
+        RunCommand(message.Id, message.Code);
+        MenuFixUp();
+        Game.Busy = 0;
+        break;
+    case MessageKind::Timer:
+        TimerTick();
+        break;
+    case MessageKind::MouseMove:
+        BoardMouseMove(UnsignedWord(message.X) - 2, UnsignedWord(message.Y) - TopOffset(), message.Keys);
+        break;
+    case MessageKind::LeftButtonUp:
+        BoardClick(UnsignedWord(message.X) - 2, UnsignedWord(message.Y) - TopOffset());
+        break;
+    case MessageKind::RightButtonDown:
+        UndoMove();
+        break;
+    case MessageKind::MusicNotify:
+        Game.Busy = 1;
+        MusicNotification();
+        Game.Busy = 0;
+        break;
+    }
+    return result;
+}
+
+bool StartProgram()
+{
+    if (AskRunningInstanceToShow(WindowClassName))
+        return false;
+
+    ProgramDirectory = CurrentDirectoryPath();
+    if (ProgramDirectory.empty() || ProgramDirectory.back() != '/')
+        ProgramDirectory += '/';
+
+    CreateMainWindow(WindowClassName, "Kaitel32", MainWindowProcedure, MainMenuResource, MainMenuResourceCount);
+    SetStringTable(StringResource, StringResourceCount);
+
+    FileDialogRecord = FileDialogRequest{};
+    FileDialogRecord.InitialFolder = ProgramDirectory;
+
+    SeedFromClock();
+    CreateToolbarWindow();
+    CreateScoreBarWindow();
+    CreateGameNumberDialog();
+    CreateRecordDialogs();
+    SetAccelerators(AcceleratorResource, AcceleratorResourceCount);
+
+    LoadSettings();
+    if (!ExitRequested)
+        ShowMainWindow();
+    return true;
+}
+
+int GameMain()
+{
+    if (!StartProgram())
+        return 0;
+    return RunMessageLoop();
+}
+
+void ExitProgram()
+{
+    Game.Busy = 1;
+    StopAnimTimer();
+
+    // Without a TileBitmap the settings were never read in full; writing them
+    // now would lose what the file holds.
+    if (TileBitmap >= 0 && !TileDib.Block.empty()) {
+        SaveSettings();
+        SaveRecordTables();
+    }
+
+    if (FileExists(MidiPath) && IsMenuCommandChecked(CmdBgm))
+        StopMusic();
+
+    if (TileBitmap > 0)
+        DeleteSurface(TileBitmap);
+    TileBitmap = -1;
+    ProgramDirectory.clear();
+    BitmapPath.clear();
+    MidiPath.clear();
+    Game.LoadedGamePath.clear();
+    Game.HasLoadedGame = false;
+    TileDib.Block.clear();
+
+    ExitRequested = true;
+    PostQuitMessage(0);
+}
