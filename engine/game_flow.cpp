@@ -1,0 +1,192 @@
+#include "engine/game_flow.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dialogs/campaign_dialog.h"
+#include "engine/game_state.h"
+#include "engine/marking.h"
+#include "engine/moves.h"
+#include "engine/sheet_generator.h"
+#include "files/record_tables.h"
+#include "platform/platform.h"
+#include "sound/sound_events.h"
+#include "window/board_view.h"
+#include "window/shell.h"
+#include "window/tile_animation.h"
+#include "window/toolbar_score_bar.h"
+
+namespace {
+
+// The sheet as it was before an undo rebuilt it.
+SheetSnapshot UndoSnapshot;
+
+// When the last stage of a campaign is cleared, Tane moves one past it and
+// the campaign seed is given up, so an again start would build some other
+// sheet. The finished sheet's own seed is kept here so that the retry prompt
+// can really offer the same sheet: outside a campaign the seed alone is the
+// game number that builds it.
+bool CampaignJustEnded = false;
+int32_t FinishedCampaignSheetSeed = 0;
+
+bool IsStoredMoveOnSheet(const MoveEntry& move)
+{
+    return move.Column < Game.SheetSizeX && move.Row < Game.SheetSizeY;
+}
+
+}  // namespace
+
+void StartGame(int again)
+{
+    CampaignJustEnded = false;
+    Game.MarkBox = {0, 0, 0, 0};
+    Game.Busy = 1;
+    if (!again) {
+        Game.MoveCount = 0;
+        SetRedoButton(false);
+    } else {
+        // The history survives an again start: every stored move stays
+        // available to Redo.
+        if (Game.MoveCount < Game.MovePos)
+            Game.MoveCount = Game.MovePos;
+        if (Game.MoveCount > 0)
+            SetRedoButton(true);
+    }
+    Game.MovePos = 0;
+    GenerateSheet(again);
+    Game.ReplayFlag = 0;
+    Game.RedoFlag = 0;
+    Game.GameOver = 0;
+
+    const int top = TopOffset();
+    DrawAllCells(top);
+    UpdateScoreTexts();
+    DrawScoreIcons(top);
+    UpdateMoveCounter();
+    PlaySoundFile(SoundEvent::Start);
+    LoadRecordTables();
+    Game.Busy = 0;
+}
+
+void UndoMove()
+{
+    if (Game.MovePos <= 0 || Game.AnimState == AnimDisappearing)
+        return;
+    StopAnimTimer();
+    PlaySoundFile(SoundEvent::Click);
+    // The move taken back stays available to Redo.
+    if (Game.MoveCount < Game.MovePos)
+        Game.MoveCount = Game.MovePos;
+
+    Game.ReplayFlag = 1;
+    const int width = Game.SheetSizeX;
+    std::memcpy(UndoSnapshot, Game.Cells, size_t(width) * MaxSheetRows);
+
+    // Undo rebuilds the sheet from its seed (or its saved file) and replays
+    // every move but the last, silently: nothing is recorded or drawn.
+    GenerateSheet(1);
+    const int32_t replayed = Game.MovePos - 1 < MoveHistoryCapacity ? Game.MovePos - 1 : MoveHistoryCapacity;
+    for (int32_t m = 1; m <= replayed; ++m) {
+        const MoveEntry move = Game.MoveHistory[m];
+        if (!IsStoredMoveOnSheet(move))
+            continue;
+        const int x = move.Column;
+        const int y = move.Row;
+        uint8_t& cell = CellAt(x, y);
+        // A stored move always names a tile of its own sheet; skipping an
+        // empty cell keeps a foreign history from flooding the empty space.
+        if (cell == 0)
+            continue;
+        GroupSize() = 1;
+        Game.MarkBox = {x, y, x, y};
+        cell |= MarkFlag;
+        if (Game.TileSetType == MichiTiles)
+            FloodMichi(x, y, cell & KindMask);
+        else
+            FloodSameKind(x, y, cell & KindMask);
+        RemoveGroup(x, y);
+    }
+    Game.ReplayFlag = 0;
+    --Game.MovePos;
+
+    Game.Busy = 1;
+    RedrawChangedCells(UndoSnapshot, 0, Game.SheetSizeX - 1);
+    Game.Busy = 0;
+
+    SetRedoButton(true);
+    UpdateScoreTexts();
+    UpdateMoveCounter();
+}
+
+void RedoMove()
+{
+    StopAnimTimer();
+    Game.RedoFlag = 1;
+    if (Game.MovePos < Game.MoveCount && Game.MovePos >= 0 && Game.MovePos < MoveHistoryCapacity) {
+        PlaySoundFile(SoundEvent::Click);
+        const MoveEntry move = Game.MoveHistory[Game.MovePos + 1];
+        if (IsStoredMoveOnSheet(move)) {
+            MarkGroup(move.Column, move.Row);
+            RemoveGroup(move.Column, move.Row);
+        }
+    }
+    Game.RedoFlag = 0;
+    if (Game.MoveCount == Game.MovePos)
+        SetRedoButton(false);
+}
+
+void EndOfSheet()
+{
+    if (!IsCampaignMode()) {
+        CheckRecords();
+        return;
+    }
+
+    const int32_t rest = Rest();
+    if (rest > Game.CampaignRest) {
+        PlaySoundFile(SoundEvent::Message);
+        ShowMessageBox("クリアーできませんでした", "Kaitel32", MessageBoxButtons::Ok);
+        StartGame(1);
+        return;
+    }
+
+    Game.RestSum += rest;
+    if (IsScoreOptionOn())
+        Game.Score -= rest;
+    Game.ScoreSum += Game.Score;
+
+    if (Game.Tane < Game.CampaignStage) {
+        PlaySoundFile(SoundEvent::CampaignClear);
+        char text[96];
+        std::snprintf(text, sizeof text, "Stage %d/%d クリアー 次のStageへ", static_cast<int>(Game.Tane),
+                      static_cast<int>(Game.CampaignStage));
+        ShowMessageBox(text, "Kaitel32", MessageBoxButtons::Ok);
+        StartGame(0);
+        return;
+    }
+
+    const int32_t seed =
+        static_cast<int32_t>(static_cast<uint32_t>(Game.Tane) + static_cast<uint32_t>(Game.CampaignTane));
+    CheckCampaignRecords();
+    ToggleCampaign();
+    FinishedCampaignSheetSeed = seed;
+    CampaignJustEnded = true;
+}
+
+void RetryPrompt()
+{
+    PlaySoundFile(SoundEvent::Message);
+    int answer = ShowMessageBox("同じ面でやり直しますか？", "Kaitel32", MessageBoxButtons::YesNo);
+    if (answer == AnswerYes) {
+        // Every move but the last stays available to Redo. An undo after the
+        // end may already have taken the count to 0.
+        if (Game.MovePos > 0)
+            --Game.MovePos;
+        Game.MoveCount = Game.MovePos;
+        if (CampaignJustEnded && !IsCampaignMode())
+            Game.Tane = FinishedCampaignSheetSeed;
+        StartGame(1);
+    } else {
+        StartGame(0);
+    }
+}

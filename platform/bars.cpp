@@ -1,0 +1,366 @@
+// The toolbar laid over the top of the client area, with its image buttons,
+// tooltips from the string table and the read-only move counter, and the
+// score bar of sunken text panels laid over its bottom.
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWidget>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/dib_decode.h"
+#include "platform/platform_internal.h"
+
+using namespace PlatformInternal;
+
+namespace {
+
+constexpr int ToolbarControl = 103;
+constexpr int ScoreBarControl = 104;
+constexpr int MoveCounterControl = 105;
+
+constexpr int ToolbarBarHeight = 28;
+constexpr int ButtonSize = 20;
+constexpr int ImageSize = 16;
+constexpr int SeparatorWidth = 8;
+constexpr int ButtonTop = (ToolbarBarHeight - ButtonSize) / 2;
+constexpr int MaxToolbarButtons = 256;
+constexpr int MaxScoreBarParts = 256;
+
+void SendRightClick(int control)
+{
+    SendToProcedure(MakeMessage(MessageKind::Notify, control, NotifyRightClick));
+}
+
+class Toolbar : public QWidget {
+public:
+    explicit Toolbar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+    std::vector<int> SeparatorCentres;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        // An etched line along the top, as the bar sits under the menu.
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, 0, width() - 1, 0);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, 1, width() - 1, 1);
+        for (int x : SeparatorCentres) {
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawLine(x, ButtonTop + 1, x, ButtonTop + ButtonSize - 2);
+            painter.setPen(palette().color(QPalette::Light));
+            painter.drawLine(x + 1, ButtonTop + 1, x + 1, ButtonTop + ButtonSize - 2);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton)
+            SendRightClick(ToolbarControl);
+    }
+};
+
+// A toolbar button asks the window procedure which string to show as its
+// tooltip, as the original control asked its parent for the text.
+class ToolbarButtonWidget : public QToolButton {
+public:
+    ToolbarButtonWidget(QWidget* parent, int command) : QToolButton(parent), Command(command) {}
+    const int Command;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            int id = SendToProcedure(MakeMessage(MessageKind::Notify, Command, NotifyTooltip));
+            const auto& strings = MainWindow().Strings;
+            auto found = strings.find(id);
+            if (id != 0 && found != strings.end())
+                QToolTip::showText(help->globalPos(), FromUtf8(found->second), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QToolButton::event(event);
+    }
+};
+
+class MoveCounterEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        // The game takes the focus straight back; it must not do so inside
+        // the focus change itself.
+        PostToProcedure(MakeMessage(MessageKind::Command, MoveCounterControl, EditSetFocus));
+    }
+};
+
+class ScoreBar : public QWidget {
+public:
+    explicit ScoreBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+    std::vector<int> Edges;
+    std::vector<QString> Texts;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        int left = 0;
+        for (size_t i = 0; i < Edges.size(); ++i) {
+            int right = Edges[i] < 0 ? width() : std::min(Edges[i], width());
+            if (right > left + 2) {
+                QRect panel(left, 2, right - left - 2, height() - 2);
+                qDrawShadePanel(&painter, panel, palette(), true, 1);
+                if (i < Texts.size()) {
+                    QRect inside = panel.adjusted(3, 1, -2, -1);
+                    QString text = fontMetrics().elidedText(Texts[i], Qt::ElideRight, inside.width());
+                    painter.setPen(palette().color(QPalette::WindowText));
+                    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, text);
+                }
+            }
+            left = std::max(left, right);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton)
+            SendRightClick(ScoreBarControl);
+    }
+};
+
+QPointer<Toolbar> TheToolbar;
+std::vector<ToolbarButtonWidget*> Buttons;
+QPointer<MoveCounterEdit> MoveCounter;
+QPointer<ScoreBar> TheScoreBar;
+
+int ScoreBarBarHeight()
+{
+    if (!TheScoreBar)
+        return 0;
+    return std::max(20, TheScoreBar->fontMetrics().height() + 8);
+}
+
+QIcon StripImage(int index, const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize)
+{
+    std::vector<uint32_t> decoded;
+    if (index < 0 || index > 4096 ||
+        !DecodeDibStretched(info, infoSize, pixels, pixelsSize, index * ImageSize, 0, ImageSize, ImageSize,
+                            ImageSize, ImageSize, decoded) ||
+        decoded.size() != size_t(ImageSize * ImageSize))
+        return QIcon();
+    QImage image(ImageSize, ImageSize, QImage::Format_RGB32);
+    for (int y = 0; y < ImageSize; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < ImageSize; ++x)
+            row[x] = 0xFF000000u | decoded[size_t(y * ImageSize + x)];
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+ToolbarButtonWidget* FindButton(int command)
+{
+    for (ToolbarButtonWidget* button : Buttons)
+        if (button->Command == command)
+            return button;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace PlatformInternal {
+
+void LayOutBars(int clientWidth, int clientHeight)
+{
+    if (TheToolbar)
+        TheToolbar->setGeometry(0, 0, clientWidth, ToolbarBarHeight);
+    if (TheScoreBar) {
+        int height = ScoreBarBarHeight();
+        TheScoreBar->setGeometry(0, clientHeight - height, clientWidth, height);
+    }
+}
+
+}  // namespace PlatformInternal
+
+void CreateToolbar(const ToolbarButton* buttons, size_t count, const uint8_t* imageInfo, size_t imageInfoSize,
+                   const uint8_t* imagePixels, size_t imagePixelsSize)
+{
+    QWidget* client = MainWindow().Client;
+    if (!client)
+        return;
+    delete TheToolbar;
+    Buttons.clear();
+    auto* toolbar = new Toolbar(client);
+    toolbar->hide();
+    int x = 0;
+    for (size_t i = 0; buttons && i < count && i < size_t(MaxToolbarButtons); ++i) {
+        const ToolbarButton& entry = buttons[i];
+        if (entry.Command == 0) {
+            toolbar->SeparatorCentres.push_back(x + SeparatorWidth / 2 - 1);
+            x += SeparatorWidth;
+            continue;
+        }
+        auto* button = new ToolbarButtonWidget(toolbar, entry.Command);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(ImageSize, ImageSize));
+        button->setIcon(StripImage(entry.Image, imageInfo, imageInfoSize, imagePixels, imagePixelsSize));
+        button->setGeometry(x, ButtonTop, ButtonSize, ButtonSize);
+        int command = entry.Command;
+        QObject::connect(button, &QToolButton::clicked, button,
+                         [command] { PostToProcedure(MakeMessage(MessageKind::Command, command, 0)); });
+        Buttons.push_back(button);
+        x += ButtonSize;
+    }
+    auto* counter = new MoveCounterEdit(toolbar);
+    counter->setReadOnly(true);
+    counter->setFrame(false);
+    counter->setContextMenuPolicy(Qt::NoContextMenu);
+    // A read-only field shows the bar's colour, not a white text box.
+    QPalette palette = counter->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    counter->setPalette(palette);
+    MoveCounter = counter;
+    TheToolbar = toolbar;
+    LayOutBars(client->width(), client->height());
+}
+
+void ShowToolbar(bool shown)
+{
+    if (!TheToolbar)
+        return;
+    TheToolbar->setVisible(shown);
+    if (shown)
+        TheToolbar->raise();
+}
+
+bool IsToolbarVisible()
+{
+    return TheToolbar && !TheToolbar->isHidden();
+}
+
+int ToolbarHeight()
+{
+    return TheToolbar ? ToolbarBarHeight : 0;
+}
+
+void EnableToolbarButton(int command, bool enabled)
+{
+    if (ToolbarButtonWidget* button = FindButton(command))
+        button->setEnabled(enabled);
+}
+
+bool IsToolbarButtonEnabled(int command)
+{
+    ToolbarButtonWidget* button = FindButton(command);
+    return button && button->isEnabledTo(TheToolbar);
+}
+
+void RepaintToolbar()
+{
+    if (!TheToolbar)
+        return;
+    TheToolbar->raise();
+    TheToolbar->repaint();
+}
+
+void PlaceMoveCounter(int x, int y, int width, int height)
+{
+    if (MoveCounter)
+        MoveCounter->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+}
+
+void SetMoveCounterText(const std::string& text)
+{
+    if (MoveCounter)
+        MoveCounter->setText(FromUtf8(text));
+}
+
+std::string MoveCounterText()
+{
+    return MoveCounter ? ToUtf8(MoveCounter->text()) : std::string();
+}
+
+int MenuLineHeight()
+{
+    QMenuBar* menuBar = MainWindow().MenuBar;
+    if (!menuBar)
+        return 0;
+    return menuBar->sizeHint().height();
+}
+
+void CreateScoreBar()
+{
+    QWidget* client = MainWindow().Client;
+    if (!client)
+        return;
+    delete TheScoreBar;
+    auto* bar = new ScoreBar(client);
+    bar->hide();
+    TheScoreBar = bar;
+    LayOutBars(client->width(), client->height());
+}
+
+void ShowScoreBar(bool shown)
+{
+    if (!TheScoreBar)
+        return;
+    TheScoreBar->setVisible(shown);
+    if (shown)
+        TheScoreBar->raise();
+}
+
+bool IsScoreBarVisible()
+{
+    return TheScoreBar && !TheScoreBar->isHidden();
+}
+
+int ScoreBarHeight()
+{
+    return ScoreBarBarHeight();
+}
+
+void SetScoreBarParts(const int* rightEdges, int count)
+{
+    if (!TheScoreBar)
+        return;
+    count = std::clamp(count, 0, MaxScoreBarParts);
+    TheScoreBar->Edges.assign(rightEdges ? rightEdges : nullptr, rightEdges ? rightEdges + count : nullptr);
+    if (TheScoreBar->Texts.size() < TheScoreBar->Edges.size())
+        TheScoreBar->Texts.resize(TheScoreBar->Edges.size());
+    TheScoreBar->update();
+}
+
+void SetScoreBarText(int part, const std::string& text)
+{
+    if (!TheScoreBar || part < 0 || part >= MaxScoreBarParts)
+        return;
+    if (size_t(part) >= TheScoreBar->Texts.size())
+        TheScoreBar->Texts.resize(size_t(part) + 1);
+    TheScoreBar->Texts[size_t(part)] = FromUtf8(text);
+    TheScoreBar->update();
+}
+
+std::string ScoreBarText(int part)
+{
+    if (!TheScoreBar || part < 0 || size_t(part) >= TheScoreBar->Texts.size())
+        return std::string();
+    return ToUtf8(TheScoreBar->Texts[size_t(part)]);
+}

@@ -1,0 +1,639 @@
+// The main window: a fixed-size top-level frame holding the menu bar and the
+// client area, the menu built from the game's menu resource with its ticks
+// and greying, the accelerators, timer 1, and the messages of the window
+// procedure.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/platform_internal.h"
+
+using namespace PlatformInternal;
+
+namespace {
+
+MainWindowParts Parts;
+
+// Client size before the game sizes the window (the system's choice).
+constexpr int DefaultClientWidth = 400;
+constexpr int DefaultClientHeight = 300;
+// The shortest period timer 1 runs at, as on the original system.
+constexpr int MinimumTimerPeriodMs = 10;
+
+struct MenuCommand {
+    QAction* Action = nullptr;
+    bool Ticked = false;
+};
+std::map<int, MenuCommand> MenuCommands;
+
+struct Accelerator {
+    int Key;  // Qt key
+    Qt::KeyboardModifiers Modifiers;
+    int Command;
+    QShortcut* Shortcut;
+};
+std::vector<Accelerator> Accelerators;
+
+PlatformRect ToPlatformRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+QRect ToQRect(const PlatformRect& rect)
+{
+    return QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
+}
+
+void SendPointerMessage(MessageKind kind, QMouseEvent* event)
+{
+    WindowMessage message = MakeMessage(kind);
+    QPoint position = event->position().toPoint();
+    message.X = position.x();
+    message.Y = position.y();
+    message.Keys = KeyFlags(event->buttons(), event->modifiers());
+    SendToProcedure(message);
+}
+
+// The back buffer always has the client's size; a new one is damage.
+void FitBackBuffer(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (Parts.BackBuffer.width() == width && Parts.BackBuffer.height() == height && !Parts.BackBuffer.isNull())
+        return;
+    Parts.BackBuffer = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    if (width == 0 || height == 0)
+        Parts.BackBuffer = QImage();
+    else
+        Parts.BackBuffer.fill(QColor::fromRgb(ButtonFaceColour()));
+    Parts.Damage = QRect();
+    DamageClient(QRect(0, 0, width, height));
+    LayOutBars(width, height);
+}
+
+int MenuBarHeightFor(int width)
+{
+    int height = Parts.MenuBar->heightForWidth(width);
+    return height >= 0 ? height : Parts.MenuBar->sizeHint().height();
+}
+
+// The menu bar takes the lines it needs at the frame's width; the client
+// gets the rest, to the pixel.
+void LayOutFrame()
+{
+    if (!Parts.Frame)
+        return;
+    int width = Parts.Frame->width();
+    int menuHeight = MenuBarHeightFor(width);
+    Parts.MenuBar->setGeometry(0, 0, width, menuHeight);
+    int clientHeight = std::max(Parts.Frame->height() - menuHeight, 0);
+    Parts.Client->setGeometry(0, menuHeight, width, clientHeight);
+    FitBackBuffer(width, clientHeight);
+}
+
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(QWidget* parent) : QWidget(parent)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!Parts.Damage.isEmpty())
+            DeliverDamage();
+        QPainter painter(this);
+        QRect area = event->rect();
+        QRect shown = area & Parts.BackBuffer.rect();
+        if (shown != area)
+            painter.fillRect(area, QColor::fromRgb(ButtonFaceColour()));
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), Parts.BackBuffer, shown);
+    }
+
+    void resizeEvent(QResizeEvent*) override { FitBackBuffer(width(), height()); }
+
+    void mouseMoveEvent(QMouseEvent* event) override { SendPointerMessage(MessageKind::MouseMove, event); }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton)
+            SendPointerMessage(MessageKind::RightButtonDown, event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            SendPointerMessage(MessageKind::LeftButtonUp, event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        // Losing the window's activation is reported by the frame; menus
+        // opening take no focus from the game.
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+            PostToProcedure(MakeMessage(MessageKind::KillFocus));
+        QWidget::focusOutEvent(event);
+    }
+};
+
+class Frame : public QWidget {
+public:
+    Frame()
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    {
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            PostToProcedure(MakeMessage(MessageKind::Activate));
+        else if (event->type() == QEvent::WindowDeactivate)
+            PostToProcedure(MakeMessage(MessageKind::KillFocus));
+        return QWidget::event(event);
+    }
+
+    void resizeEvent(QResizeEvent*) override { LayOutFrame(); }
+
+    void showEvent(QShowEvent*) override { DamageClient(Parts.BackBuffer.rect()); }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The game decides whether and how to end.
+        event->ignore();
+        SendToProcedure(MakeMessage(MessageKind::Close));
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            bool wasMinimized = change->oldState() & Qt::WindowMinimized;
+            bool minimized = isMinimized();
+            if (minimized && !wasMinimized) {
+                PostToProcedure(MakeMessage(MessageKind::Size, 0, SizeMinimized));
+            } else if (!minimized && wasMinimized) {
+                DamageClient(Parts.BackBuffer.rect());
+                PostToProcedure(MakeMessage(MessageKind::Size, 0, SizeRestored));
+            }
+        }
+        QWidget::changeEvent(event);
+    }
+};
+
+// Accelerators come before anything else, as the original message loop
+// offered every key to the accelerator table first: a text field of a
+// modeless dialog must not keep Ctrl+A or Ctrl+X for itself.
+class AcceleratorFirst : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A modal box or an open menu runs its own loop, which sees no
+        // accelerators.
+        if (event->type() != QEvent::ShortcutOverride || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget())
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        for (const Accelerator& accelerator : Accelerators) {
+            if (accelerator.Key == key->key() && accelerator.Modifiers == modifiers) {
+                key->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void AddMenuAction(QAction* action, int id)
+{
+    if (id == 0)
+        return;
+    MenuCommands[id] = MenuCommand{action, false};
+    QObject::connect(action, &QAction::triggered, action, [id] {
+        // The tick is the game's option store: a click never changes it.
+        auto found = MenuCommands.find(id);
+        if (found != MenuCommands.end() && found->second.Action)
+            found->second.Action->setChecked(found->second.Ticked);
+        PostToProcedure(MakeMessage(MessageKind::Command, id, 0));
+    });
+}
+
+void BuildMenu(const MenuEntry* menu, size_t count)
+{
+    std::vector<QMenu*> open;  // the popups being filled, innermost last
+    for (size_t i = 0; menu && i < count; ++i) {
+        const MenuEntry& entry = menu[i];
+        QString text = entry.Text ? QString::fromUtf8(entry.Text) : QString();
+        switch (entry.Kind) {
+        case MenuEntryKind::PopupBegin: {
+            QMenu* popup = open.empty() ? Parts.MenuBar->addMenu(text) : open.back()->addMenu(text);
+            open.push_back(popup);
+            break;
+        }
+        case MenuEntryKind::PopupEnd:
+            if (!open.empty())
+                open.pop_back();
+            break;
+        case MenuEntryKind::Separator:
+            if (!open.empty())
+                open.back()->addSeparator();
+            else
+                Parts.MenuBar->addSeparator();
+            break;
+        case MenuEntryKind::Item: {
+            // The text after the tab shows right-aligned as the key or size
+            // note; the keys themselves are the accelerators' business.
+            QAction* action = open.empty() ? Parts.MenuBar->addAction(text) : open.back()->addAction(text);
+            AddMenuAction(action, entry.Id);
+            break;
+        }
+        }
+    }
+}
+
+QAction* SubMenuAction(int barPosition, int itemPosition)
+{
+    if (!Parts.MenuBar)
+        return nullptr;
+    QList<QAction*> bar = Parts.MenuBar->actions();
+    if (barPosition < 0 || barPosition >= bar.size())
+        return nullptr;
+    QAction* popup = bar[barPosition];
+    if (itemPosition == -1)
+        return popup;
+    if (!popup->menu())
+        return nullptr;
+    QList<QAction*> items = popup->menu()->actions();
+    if (itemPosition < 0 || itemPosition >= items.size())
+        return nullptr;
+    return items[itemPosition];
+}
+
+QAction* CommandAction(int id)
+{
+    auto found = MenuCommands.find(id);
+    return found == MenuCommands.end() ? nullptr : found->second.Action;
+}
+
+}  // namespace
+
+namespace PlatformInternal {
+
+MainWindowParts& MainWindow()
+{
+    return Parts;
+}
+
+WindowMessage MakeMessage(MessageKind kind, int id, int code)
+{
+    WindowMessage message{};
+    message.Kind = kind;
+    message.Id = id;
+    message.Code = code;
+    return message;
+}
+
+int SendToProcedure(const WindowMessage& message)
+{
+    return Parts.Procedure ? Parts.Procedure(message) : 0;
+}
+
+void PostToProcedure(const WindowMessage& message)
+{
+    if (!qApp)
+        return;
+    QMetaObject::invokeMethod(qApp, [message] { SendToProcedure(message); }, Qt::QueuedConnection);
+}
+
+unsigned KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    unsigned keys = 0;
+    if (buttons & Qt::LeftButton)
+        keys |= KeyLeftButton;
+    if (buttons & Qt::RightButton)
+        keys |= KeyRightButton;
+    if (buttons & Qt::MiddleButton)
+        keys |= KeyMiddleButton;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= KeyShift;
+    if (modifiers & Qt::ControlModifier)
+        keys |= KeyControl;
+    return keys;
+}
+
+void DamageClient(const QRect& rect)
+{
+    if (!Parts.Client || rect.isEmpty())
+        return;
+    Parts.Damage |= rect;
+    if (Parts.DamageDeliveryPosted)
+        return;
+    Parts.DamageDeliveryPosted = true;
+    QMetaObject::invokeMethod(qApp, [] {
+        Parts.DamageDeliveryPosted = false;
+        DeliverDamage();
+    }, Qt::QueuedConnection);
+}
+
+void DeliverDamage()
+{
+    // Like the original system, a hidden or minimised window gets no paint
+    // requests; its damage waits until it shows again.
+    if (!Parts.Frame || !Parts.Frame->isVisible() || Parts.Frame->isMinimized())
+        return;
+    QRect area = Parts.Damage & Parts.BackBuffer.rect();
+    Parts.Damage = QRect();
+    if (area.isEmpty())
+        return;
+    FillImageRect(Parts.BackBuffer, area.x(), area.y(), area.width(), area.height(), ButtonFaceColour());
+    NoteClientDrawn(area);
+    WindowMessage message = MakeMessage(MessageKind::Paint);
+    message.Rect = ToPlatformRect(area);
+    SendToProcedure(message);
+}
+
+void NoteClientDrawn(const QRect& rect)
+{
+    if (!Parts.Client || rect.isEmpty())
+        return;
+    Parts.Drawn |= rect;
+    if (Parts.FlushPosted)
+        return;
+    Parts.FlushPosted = true;
+    // One update per event-loop turn, however many cells were drawn.
+    QMetaObject::invokeMethod(qApp, [] {
+        Parts.FlushPosted = false;
+        if (Parts.Client && !Parts.Drawn.isEmpty())
+            Parts.Client->update(Parts.Drawn);
+        Parts.Drawn = QRect();
+    }, Qt::QueuedConnection);
+}
+
+}  // namespace PlatformInternal
+
+void CreateMainWindow(const std::string& windowClass, const std::string& title, WindowProcedure procedure,
+                      const MenuEntry* menu, size_t menuCount)
+{
+    if (!qApp || Parts.Frame)
+        return;
+    Parts.Procedure = procedure;
+    auto* frame = new Frame;
+    frame->setObjectName(FromUtf8(windowClass));
+    frame->setWindowTitle(FromUtf8(title));
+    Parts.Frame = frame;
+    Parts.MenuBar = new QMenuBar(frame);
+    Parts.MenuBar->setNativeMenuBar(false);
+    Parts.Client = new ClientArea(frame);
+    BuildMenu(menu, menuCount);
+    int width = DefaultClientWidth;
+    int height = DefaultClientHeight + MenuBarHeightFor(width);
+    frame->setFixedSize(width, height);
+    LayOutFrame();
+    qApp->installEventFilter(new AcceleratorFirst(frame));
+    StartInstanceServer(windowClass);
+}
+
+void SetStringTable(const StringEntry* table, size_t count)
+{
+    Parts.Strings.clear();
+    for (size_t i = 0; table && i < count; ++i)
+        Parts.Strings[table[i].Id] = table[i].Text ? table[i].Text : "";
+}
+
+void SetAccelerators(const AcceleratorEntry* table, size_t count)
+{
+    for (Accelerator& accelerator : Accelerators)
+        delete accelerator.Shortcut;
+    Accelerators.clear();
+    if (!Parts.Frame)
+        return;
+    for (size_t i = 0; table && i < count; ++i) {
+        const AcceleratorEntry& entry = table[i];
+        int key = 0;
+        if (entry.Key == KeyEscape)
+            key = Qt::Key_Escape;
+        else if ((entry.Key >= 'A' && entry.Key <= 'Z') || (entry.Key >= '0' && entry.Key <= '9'))
+            key = entry.Key;  // Qt's key codes of letters and digits are their ASCII codes
+        else
+            continue;
+        Qt::KeyboardModifiers modifiers = entry.Control ? Qt::ControlModifier : Qt::NoModifier;
+        auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))), Parts.Frame);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        shortcut->setAutoRepeat(true);
+        int command = entry.Command;
+        QObject::connect(shortcut, &QShortcut::activated, shortcut,
+                         [command] { SendToProcedure(MakeMessage(MessageKind::Command, command, 0)); });
+        Accelerators.push_back({key, modifiers, command, shortcut});
+    }
+}
+
+void ShowMainWindow()
+{
+    if (!Parts.Frame)
+        return;
+    Parts.Frame->show();
+    // The first paint follows at once, as when a window is shown and updated.
+    DeliverDamage();
+}
+
+void MinimizeMainWindow()
+{
+    if (Parts.Frame)
+        Parts.Frame->showMinimized();
+}
+
+void RestoreAndRaiseMainWindow()
+{
+    if (!Parts.Frame)
+        return;
+    if (Parts.Frame->isMinimized())
+        Parts.Frame->showNormal();
+    else
+        Parts.Frame->show();
+    Parts.Frame->raise();
+    Parts.Frame->activateWindow();
+}
+
+bool IsMainWindowMinimized()
+{
+    return Parts.Frame && Parts.Frame->isMinimized();
+}
+
+bool IsMainWindowVisible()
+{
+    return Parts.Frame && Parts.Frame->isVisible();
+}
+
+void GiveFocusToMainWindow()
+{
+    if (!Parts.Frame)
+        return;
+    Parts.Frame->activateWindow();
+    Parts.Client->setFocus(Qt::OtherFocusReason);
+}
+
+void SetMainCaption(const std::string& caption)
+{
+    if (Parts.Frame)
+        Parts.Frame->setWindowTitle(FromUtf8(caption));
+}
+
+std::string MainCaption()
+{
+    return Parts.Frame ? ToUtf8(Parts.Frame->windowTitle()) : std::string();
+}
+
+PlatformSize MainWindowSize()
+{
+    if (!Parts.Frame)
+        return {0, 0};
+    return {Parts.Frame->width(), Parts.Frame->height()};
+}
+
+PlatformSize ClientSize()
+{
+    if (!Parts.Client)
+        return {0, 0};
+    return {Parts.Client->width(), Parts.Client->height()};
+}
+
+void SetMainWindowSize(int width, int height)
+{
+    if (!Parts.Frame)
+        return;
+    constexpr int MaxWindowEdge = 16384;
+    width = std::clamp(width, 1, MaxWindowEdge);
+    height = std::clamp(height, 1, MaxWindowEdge);
+    Parts.Frame->setFixedSize(width, height);
+    // A hidden frame gets its resize event only when shown; the game measures
+    // the client at once.
+    LayOutFrame();
+}
+
+PlatformPoint MainWindowPosition()
+{
+    if (!Parts.Frame)
+        return {0, 0};
+    QPoint position = Parts.Frame->pos();
+    return {position.x(), position.y()};
+}
+
+void MoveMainWindow(int x, int y)
+{
+    if (Parts.Frame)
+        Parts.Frame->move(x, y);
+}
+
+bool CheckMenuCommand(int id, bool checked)
+{
+    auto found = MenuCommands.find(id);
+    if (found == MenuCommands.end())
+        return false;
+    MenuCommand& command = found->second;
+    bool before = command.Ticked;
+    command.Ticked = checked;
+    // An unticked item shows no check box at all.
+    if (checked) {
+        command.Action->setCheckable(true);
+        command.Action->setChecked(true);
+    } else {
+        command.Action->setChecked(false);
+        command.Action->setCheckable(false);
+    }
+    return before;
+}
+
+bool IsMenuCommandChecked(int id)
+{
+    auto found = MenuCommands.find(id);
+    return found != MenuCommands.end() && found->second.Ticked;
+}
+
+void EnableMenuCommand(int id, bool enabled)
+{
+    if (QAction* action = CommandAction(id))
+        action->setEnabled(enabled);
+}
+
+bool IsMenuCommandEnabled(int id)
+{
+    QAction* action = CommandAction(id);
+    return action && action->isEnabled();
+}
+
+void EnableSubMenu(int barPosition, int itemPosition, bool enabled)
+{
+    if (QAction* action = SubMenuAction(barPosition, itemPosition))
+        action->setEnabled(enabled);
+}
+
+bool IsSubMenuEnabled(int barPosition, int itemPosition)
+{
+    QAction* action = SubMenuAction(barPosition, itemPosition);
+    return action && action->isEnabled();
+}
+
+void InvalidateClientRect(const PlatformRect& rect)
+{
+    // Clamped first, so that absurd rectangles cannot overflow.
+    int left = std::max(rect.Left, 0);
+    int top = std::max(rect.Top, 0);
+    int right = std::min(rect.Right, Parts.BackBuffer.width());
+    int bottom = std::min(rect.Bottom, Parts.BackBuffer.height());
+    if (right <= left || bottom <= top)
+        return;
+    DamageClient(ToQRect({left, top, right, bottom}));
+}
+
+void InvalidateClient()
+{
+    DamageClient(Parts.BackBuffer.rect());
+}
+
+void StartTimer1(int milliseconds)
+{
+    if (!qApp)
+        return;
+    if (!Parts.Timer1) {
+        Parts.Timer1 = new QTimer(qApp);
+        QObject::connect(Parts.Timer1, &QTimer::timeout, Parts.Timer1,
+                         [] { SendToProcedure(MakeMessage(MessageKind::Timer)); });
+    }
+    Parts.Timer1->start(std::max(milliseconds, MinimumTimerPeriodMs));
+}
+
+void StopTimer1()
+{
+    if (Parts.Timer1)
+        Parts.Timer1->stop();
+}
+
+bool IsTimer1Running()
+{
+    return Parts.Timer1 && Parts.Timer1->isActive();
+}

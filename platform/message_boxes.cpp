@@ -1,0 +1,203 @@
+// Message boxes, the open and save file dialogs and the help viewer, with the
+// hooks that let tests answer them.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+
+#include <deque>
+
+#include "platform/platform_internal.h"
+
+using namespace PlatformInternal;
+
+namespace {
+
+constexpr size_t MaxLogEntries = 10000;
+constexpr size_t MaxQueuedAnswers = 10000;
+
+std::deque<int> MessageBoxAnswers;
+std::vector<MessageBoxRecord> MessageBoxLog;
+std::deque<std::string> FileDialogAnswers;
+QPointer<QTextBrowser> HelpViewer;
+
+QMessageBox::Icon BoxIcon(MessageBoxIcon icon)
+{
+    switch (icon) {
+    case MessageBoxIcon::Information:
+        return QMessageBox::Information;
+    case MessageBoxIcon::Question:
+        return QMessageBox::Question;
+    case MessageBoxIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageBoxIcon::Error:
+        return QMessageBox::Critical;
+    case MessageBoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton ButtonOfAnswer(int answer)
+{
+    switch (answer) {
+    case AnswerYes:
+        return QMessageBox::Yes;
+    case AnswerNo:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+// "Bitmap" and "*.mid;*.rmi" make "Bitmap (*.mid *.rmi)".
+QString FileFilter(const FileDialogRequest& request)
+{
+    QString patterns = FromUtf8(request.FilterPattern);
+    patterns.replace(';', ' ');
+    if (patterns.trimmed().isEmpty())
+        patterns = "*";
+    QString name = FromUtf8(request.FilterName);
+    return name.isEmpty() ? patterns : name + " (" + patterns + ")";
+}
+
+QString HelpDocumentPath(const QString& asked)
+{
+    if (QFileInfo(asked).isFile())
+        return asked;
+    QString data = FromUtf8(DataDirectory());
+    QFileInfo file(asked);
+    for (const QString& name : {file.fileName(), file.completeBaseName() + ".html"}) {
+        QString candidate = data + name;
+        if (!name.isEmpty() && QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+}  // namespace
+
+int ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
+                   MessageBoxIcon icon)
+{
+    if (MessageBoxLog.size() < MaxLogEntries)
+        MessageBoxLog.push_back({text, caption});
+    bool yesNo = buttons == MessageBoxButtons::YesNo;
+    // Closing the box with Esc or its close box is its escape answer.
+    int escapeAnswer = yesNo ? AnswerNo : AnswerOk;
+    if (!qApp)
+        return escapeAnswer;
+    QMessageBox box(BoxIcon(icon), FromUtf8(caption), FromUtf8(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, MainWindow().Frame);
+    box.setWindowModality(Qt::WindowModal);
+    box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Ok);
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    if (!MessageBoxAnswers.empty()) {
+        int answer = MessageBoxAnswers.front();
+        MessageBoxAnswers.pop_front();
+        // Pressed from inside the box's own loop, so that the nested loop
+        // really runs as it does for a player.
+        QTimer::singleShot(0, &box, [&box, answer] {
+            QAbstractButton* button = box.button(ButtonOfAnswer(answer));
+            if (!button)
+                button = box.escapeButton();
+            if (button)
+                button->click();
+        });
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == box.button(QMessageBox::Yes))
+        return AnswerYes;
+    if (clicked && clicked == box.button(QMessageBox::No))
+        return AnswerNo;
+    if (clicked && clicked == box.button(QMessageBox::Ok))
+        return AnswerOk;
+    return escapeAnswer;
+}
+
+bool ShowFileDialog(FileDialogRequest& request)
+{
+    if (!FileDialogAnswers.empty()) {
+        std::string answer = FileDialogAnswers.front();
+        FileDialogAnswers.pop_front();
+        if (answer.empty())
+            return false;
+        request.FileName = answer;
+        return true;
+    }
+    if (!qApp)
+        return false;
+    QFileDialog dialog(MainWindow().Frame, QString(), FromUtf8(request.InitialFolder), FileFilter(request));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The original dialog neither asks before overwriting nor lets a missing
+    // file be opened.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.FileName.empty())
+        dialog.selectFile(FromUtf8(request.FileName));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return false;
+    request.FileName = ToUtf8(QDir::cleanPath(chosen.front()));
+    return true;
+}
+
+void ShowHelpDocument(const std::string& path)
+{
+    if (!qApp)
+        return;
+    if (!HelpViewer) {
+        HelpViewer = new QTextBrowser;
+        HelpViewer->setAttribute(Qt::WA_DeleteOnClose);
+        HelpViewer->setWindowTitle("Kaitel32 Help");
+        HelpViewer->setOpenLinks(true);
+        HelpViewer->resize(640, 480);
+    }
+    QString asked = FromUtf8(path);
+    QString document = HelpDocumentPath(asked);
+    if (document.isEmpty()) {
+        HelpViewer->setHtml("<p>The help file cannot be found:</p><p>" + asked.toHtmlEscaped() + "</p>");
+    } else {
+        HelpViewer->setSource(QUrl::fromLocalFile(document), QTextDocument::HtmlResource);
+    }
+    HelpViewer->show();
+    HelpViewer->raise();
+    HelpViewer->activateWindow();
+}
+
+std::string HelpViewerText()
+{
+    if (!HelpViewer || !HelpViewer->isVisible())
+        return std::string();
+    return ToUtf8(HelpViewer->toPlainText());
+}
+
+void QueueMessageBoxAnswer(int answer)
+{
+    if (MessageBoxAnswers.size() < MaxQueuedAnswers)
+        MessageBoxAnswers.push_back(answer);
+}
+
+std::vector<MessageBoxRecord> TakeMessageBoxLog()
+{
+    std::vector<MessageBoxRecord> log;
+    log.swap(MessageBoxLog);
+    return log;
+}
+
+void QueueFileDialogAnswer(const std::string& path)
+{
+    if (FileDialogAnswers.size() < MaxQueuedAnswers)
+        FileDialogAnswers.push_back(path);
+}

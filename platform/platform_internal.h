@@ -1,0 +1,71 @@
+// What the pieces of the Qt layer share among themselves: the main window's
+// widgets, the back buffer, the delivery of messages to the game's window
+// procedure, and the hooks between the window and its bars.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+
+class QMenuBar;
+class QTimer;
+class QWidget;
+
+namespace PlatformInternal {
+
+struct MainWindowParts {
+    QWidget* Frame = nullptr;     // the top-level window
+    QMenuBar* MenuBar = nullptr;  // at the top of the frame
+    QWidget* Client = nullptr;    // below the menu bar: the game's drawing area
+    WindowProcedure Procedure = nullptr;
+    QImage BackBuffer;            // exactly the client size
+
+    // Damage waits for the game's paint handler; drawn areas wait to be
+    // shown. Both are kept as one bounding rectangle each, as the game's
+    // paint handler only ever looks at the bounding rectangle.
+    QRect Damage;
+    bool DamageDeliveryPosted = false;
+    QRect Drawn;
+    bool FlushPosted = false;
+
+    std::map<int, std::string> Strings;  // the string table
+    QTimer* Timer1 = nullptr;
+};
+
+MainWindowParts& MainWindow();
+
+// Converts between the game's UTF-8 texts and Qt's.
+QString FromUtf8(const std::string& text);
+std::string ToUtf8(const QString& text);
+
+WindowMessage MakeMessage(MessageKind kind, int id = 0, int code = 0);
+// Calls the window procedure now (nothing without one); returns its result.
+int SendToProcedure(const WindowMessage& message);
+// Calls the window procedure once the event loop next turns.
+void PostToProcedure(const WindowMessage& message);
+
+// The key-state flags of a pointer message.
+unsigned KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+// Asks for the game's paint handler over this client rectangle.
+void DamageClient(const QRect& rect);
+// Runs the game's paint handler for the pending damage, if the window shows.
+void DeliverDamage();
+// Something was drawn into the back buffer: show it at the next turn.
+void NoteClientDrawn(const QRect& rect);
+
+// The bars follow the client area's size.
+void LayOutBars(int clientWidth, int clientHeight);
+
+// The single-instance server, listening once the main window exists.
+void StartInstanceServer(const std::string& windowClass);
+
+// Fills a rectangle of an image with a colour, clipped.
+void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour);
+
+}  // namespace PlatformInternal

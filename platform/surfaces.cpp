@@ -1,0 +1,263 @@
+// Drawing surfaces: the client area's back buffer (surface 0) and memory
+// surfaces, all 32-bit images worked on directly through their bits, since a
+// full redraw of the largest sheet is 32000 small copies.
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/dib_decode.h"
+#include "platform/platform_internal.h"
+
+using namespace PlatformInternal;
+
+namespace {
+
+std::vector<std::unique_ptr<QImage>> Surfaces;  // index = id; entry 0 unused
+
+constexpr int MaxSurfaceEdge = 16384;
+constexpr int64_t MaxSurfacePixels = int64_t(32) * 1024 * 1024;
+constexpr size_t MaxCopyLogEntries = size_t(1) << 20;
+// The opaque bit of a 32-bit image pixel.
+constexpr uint32_t Opaque = 0xFF000000u;
+
+bool CopyLogEnabled = false;
+std::vector<SurfaceCopyRecord> CopyLog;
+
+QImage* SurfaceImage(SurfaceId surface)
+{
+    if (surface == WindowSurface) {
+        QImage& buffer = MainWindow().BackBuffer;
+        return buffer.isNull() ? nullptr : &buffer;
+    }
+    if (surface <= 0 || size_t(surface) >= Surfaces.size())
+        return nullptr;
+    return Surfaces[size_t(surface)].get();
+}
+
+void NoteDrawn(SurfaceId surface, int x, int y, int w, int h)
+{
+    if (surface == WindowSurface)
+        NoteClientDrawn(QRect(x, y, w, h));
+}
+
+// A span [start, start + length) clipped to [0, limit); 64-bit so that no
+// argument can overflow.
+struct Span {
+    int64_t Start, End;
+    bool Empty() const { return End <= Start; }
+};
+Span ClipSpan(int64_t start, int64_t length, int64_t limit)
+{
+    return {std::max<int64_t>(start, 0), std::min<int64_t>(start + length, limit)};
+}
+
+uint32_t* Row(QImage& image, int y)
+{
+    return reinterpret_cast<uint32_t*>(image.bits() + qsizetype(y) * image.bytesPerLine());
+}
+
+}  // namespace
+
+namespace PlatformInternal {
+
+void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour)
+{
+    if (image.isNull() || w <= 0 || h <= 0)
+        return;
+    Span xs = ClipSpan(x, w, image.width());
+    Span ys = ClipSpan(y, h, image.height());
+    if (xs.Empty() || ys.Empty())
+        return;
+    uint32_t pixel = Opaque | (colour & 0xFFFFFFu);
+    for (int64_t row = ys.Start; row < ys.End; ++row)
+        std::fill(Row(image, int(row)) + xs.Start, Row(image, int(row)) + xs.End, pixel);
+}
+
+}  // namespace PlatformInternal
+
+SurfaceId CreateSurface(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > MaxSurfaceEdge || height > MaxSurfaceEdge ||
+        int64_t(width) * height > MaxSurfacePixels)
+        return -1;
+    auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    if (image->isNull())
+        return -1;
+    image->fill(Opaque);
+    if (Surfaces.empty())
+        Surfaces.emplace_back();  // id 0 is the window
+    for (size_t id = 1; id < Surfaces.size(); ++id) {
+        if (!Surfaces[id]) {
+            Surfaces[id] = std::move(image);
+            return SurfaceId(id);
+        }
+    }
+    Surfaces.push_back(std::move(image));
+    return SurfaceId(Surfaces.size() - 1);
+}
+
+void DeleteSurface(SurfaceId surface)
+{
+    if (surface > 0 && size_t(surface) < Surfaces.size())
+        Surfaces[size_t(surface)].reset();
+}
+
+PlatformSize SurfaceSize(SurfaceId surface)
+{
+    QImage* image = SurfaceImage(surface);
+    if (!image)
+        return {0, 0};
+    return {image->width(), image->height()};
+}
+
+void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
+{
+    if (CopyLogEnabled && destination == WindowSurface && CopyLog.size() < MaxCopyLogEntries)
+        CopyLog.push_back({dx, dy, w, h, source, sx, sy});
+    QImage* target = SurfaceImage(destination);
+    QImage* from = SurfaceImage(source);
+    if (!target || !from || w <= 0 || h <= 0)
+        return;
+    // Clip the rectangle (in offsets from its corner) to both images.
+    int64_t left = std::max<int64_t>({0, -int64_t(dx), -int64_t(sx)});
+    int64_t top = std::max<int64_t>({0, -int64_t(dy), -int64_t(sy)});
+    int64_t right = std::min<int64_t>({w, int64_t(target->width()) - dx, int64_t(from->width()) - sx});
+    int64_t bottom = std::min<int64_t>({h, int64_t(target->height()) - dy, int64_t(from->height()) - sy});
+    if (right <= left || bottom <= top)
+        return;
+    int targetX = int(dx + left), sourceX = int(sx + left);
+    size_t bytes = size_t(right - left) * sizeof(uint32_t);
+    int rows = int(bottom - top);
+    // A copy within one surface moving down must go bottom-up.
+    bool upward = target == from && dy > sy;
+    for (int i = 0; i < rows; ++i) {
+        int k = upward ? rows - 1 - i : i;
+        const uint32_t* in = Row(*from, int(sy + top) + k) + sourceX;
+        uint32_t* out = Row(*target, int(dy + top) + k) + targetX;
+        std::memmove(out, in, bytes);
+    }
+    NoteDrawn(destination, targetX, int(dy + top), int(right - left), rows);
+}
+
+void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour)
+{
+    QImage* image = SurfaceImage(surface);
+    if (!image || w <= 0 || h <= 0)
+        return;
+    FillImageRect(*image, x, y, w, h, colour);
+    Span xs = ClipSpan(x, w, image->width());
+    Span ys = ClipSpan(y, h, image->height());
+    if (!xs.Empty() && !ys.Empty())
+        NoteDrawn(surface, int(xs.Start), int(ys.Start), int(xs.End - xs.Start), int(ys.End - ys.Start));
+}
+
+void DrawSurfaceLine(SurfaceId surface, int x0, int y0, int x1, int y1, Colour colour)
+{
+    QImage* image = SurfaceImage(surface);
+    if (!image)
+        return;
+    int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    bool alongX = adx >= ady;
+    // Points 0 .. steps - 1: the end point is not drawn.
+    int64_t steps = alongX ? adx : ady;
+    if (steps == 0)
+        return;
+    int64_t majorStart = alongX ? x0 : y0, minorStart = alongX ? y0 : x0;
+    int64_t majorStep = (alongX ? dx : dy) < 0 ? -1 : 1;
+    int64_t minorDelta = alongX ? dy : dx;
+    int64_t majorLimit = alongX ? image->width() : image->height();
+    int64_t minorLimit = alongX ? image->height() : image->width();
+    // Only the steps whose major coordinate lies inside the image, so that a
+    // line of any length costs at most one image edge of work.
+    int64_t first, last;  // inclusive
+    if (majorStep > 0) {
+        first = std::max<int64_t>(0, -majorStart);
+        last = std::min<int64_t>(steps - 1, majorLimit - 1 - majorStart);
+    } else {
+        first = std::max<int64_t>(0, majorStart - (majorLimit - 1));
+        last = std::min<int64_t>(steps - 1, majorStart);
+    }
+    uint32_t pixel = Opaque | (colour & 0xFFFFFFu);
+    int64_t minX = image->width(), minY = image->height(), maxX = -1, maxY = -1;
+    for (int64_t i = first; i <= last; ++i) {
+        int64_t major = majorStart + i * majorStep;
+        // The minor coordinate rounded to the nearest pixel (halves toward
+        // the start), as an incremental line steps it.
+        __int128 scaled = __int128(2) * i * (minorDelta < 0 ? -minorDelta : minorDelta) + steps - 1;
+        int64_t offset = int64_t(scaled / (__int128(2) * steps));
+        int64_t minor = minorStart + (minorDelta < 0 ? -offset : offset);
+        if (minor < 0 || minor >= minorLimit)
+            continue;
+        int64_t x = alongX ? major : minor, y = alongX ? minor : major;
+        Row(*image, int(y))[x] = pixel;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    if (maxX >= 0)
+        NoteDrawn(surface, int(minX), int(minY), int(maxX - minX + 1), int(maxY - minY + 1));
+}
+
+Colour SurfacePixel(SurfaceId surface, int x, int y)
+{
+    QImage* image = SurfaceImage(surface);
+    if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height())
+        return 0;
+    return Row(*image, y)[x] & 0xFFFFFFu;
+}
+
+bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
+                         const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize)
+{
+    QImage* image = SurfaceImage(destination);
+    if (!image || dw <= 0 || dh <= 0 || int64_t(dw) * dh > MaxStretchPixels)
+        return false;
+    std::vector<uint32_t> stretched;
+    if (!DecodeDibStretched(info, infoSize, pixels, pixelsSize, sx, sy, sw, sh, dw, dh, stretched) ||
+        stretched.size() != size_t(dw) * size_t(dh))
+        return false;
+    Span xs = ClipSpan(dx, dw, image->width());
+    Span ys = ClipSpan(dy, dh, image->height());
+    if (xs.Empty() || ys.Empty())
+        return true;
+    for (int64_t y = ys.Start; y < ys.End; ++y) {
+        const uint32_t* in = stretched.data() + size_t(y - dy) * size_t(dw) + size_t(xs.Start - dx);
+        uint32_t* out = Row(*image, int(y));
+        for (int64_t x = xs.Start; x < xs.End; ++x)
+            out[x] = Opaque | (*in++ & 0xFFFFFFu);
+    }
+    NoteDrawn(destination, int(xs.Start), int(ys.Start), int(xs.End - xs.Start), int(ys.End - ys.Start));
+    return true;
+}
+
+Colour ButtonFaceColour()
+{
+    if (!qApp)
+        return MakeColour(240, 240, 240);
+    return QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
+}
+
+void EnableCopyLog(bool enabled)
+{
+    CopyLogEnabled = enabled;
+    if (!enabled)
+        CopyLog.clear();
+}
+
+std::vector<SurfaceCopyRecord> TakeCopyLog()
+{
+    std::vector<SurfaceCopyRecord> log;
+    log.swap(CopyLog);
+    return log;
+}
+
+bool SaveSurfacePng(SurfaceId surface, const std::string& path)
+{
+    QImage* image = SurfaceImage(surface);
+    return image && image->save(FromUtf8(path), "PNG");
+}

@@ -1,0 +1,98 @@
+// Test hooks that drive the real window: pointer events through the same
+// handlers as real input, keys through the shortcut machinery, screenshots.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include "platform/platform_internal.h"
+
+using namespace PlatformInternal;
+
+namespace {
+
+Qt::MouseButtons ButtonsOfKeys(unsigned keys)
+{
+    Qt::MouseButtons buttons;
+    if (keys & KeyLeftButton)
+        buttons |= Qt::LeftButton;
+    if (keys & KeyRightButton)
+        buttons |= Qt::RightButton;
+    if (keys & KeyMiddleButton)
+        buttons |= Qt::MiddleButton;
+    return buttons;
+}
+
+Qt::KeyboardModifiers ModifiersOfKeys(unsigned keys)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (keys & KeyShift)
+        modifiers |= Qt::ShiftModifier;
+    if (keys & KeyControl)
+        modifiers |= Qt::ControlModifier;
+    return modifiers;
+}
+
+void SendPointer(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons, unsigned keys)
+{
+    QWidget* client = MainWindow().Client;
+    if (!client)
+        return;
+    QPointF local(x, y);
+    QMouseEvent event(type, local, client->mapToGlobal(local), button, buttons, ModifiersOfKeys(keys));
+    QCoreApplication::sendEvent(client, &event);
+}
+
+}  // namespace
+
+void SendMouseMove(int x, int y, unsigned keys)
+{
+    SendPointer(QEvent::MouseMove, x, y, Qt::NoButton, ButtonsOfKeys(keys), keys);
+}
+
+void SendMouseButton(int x, int y, bool right, bool press, unsigned keys)
+{
+    Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    // A press reports the button as held, a release no longer.
+    Qt::MouseButtons buttons = ButtonsOfKeys(keys);
+    if (press)
+        buttons |= button;
+    else
+        buttons &= ~Qt::MouseButtons(button);
+    SendPointer(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, x, y, button, buttons, keys);
+}
+
+void SendKey(int key, bool control)
+{
+    QWidget* frame = MainWindow().Frame;
+    if (!frame)
+        return;
+    Qt::Key qtKey;
+    if (key == KeyEscape)
+        qtKey = Qt::Key_Escape;
+    else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        qtKey = Qt::Key(key);
+    else if (key >= 'a' && key <= 'z')
+        qtKey = Qt::Key(key - 'a' + 'A');
+    else
+        return;
+    // Application-wide shortcuts need some window of the program active.
+    if (!QApplication::activeWindow() && frame->isVisible()) {
+        frame->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    // The key goes where a player's key would go: the focused control.
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = frame;
+    QTest::keyClick(target, qtKey, control ? Qt::ControlModifier : Qt::NoModifier);
+}
+
+bool SaveWindowScreenshot(const std::string& path)
+{
+    QWidget* frame = MainWindow().Frame;
+    if (!frame)
+        return false;
+    return frame->grab().save(FromUtf8(path), "PNG");
+}

@@ -1,0 +1,522 @@
+// Sheets strung into games: new and again starts, undo by regeneration and
+// replay, redo, the retry prompt, and the end of a campaign stage.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "engine/marking.h"
+#include "engine/moves.h"
+#include "engine/sheet_generator.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "tests/support/test_support.h"
+#include "window/board_view.h"
+#include "window/tile_animation.h"
+#include "window/shell.h"
+#include "window/tile_bitmap.h"
+
+namespace {
+
+using Cell = std::pair<int, int>;
+
+// Everything a move changes, to compare positions exactly.
+struct Position {
+    std::vector<uint8_t> Cells;
+    double Score;
+    int32_t Kinds[5];
+
+    bool operator==(const Position& other) const
+    {
+        return Cells == other.Cells && Score == other.Score && std::memcmp(Kinds, other.Kinds, sizeof Kinds) == 0;
+    }
+};
+
+Position Now()
+{
+    Position p;
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y)
+            p.Cells.push_back(Game.Cells[x][y]);
+    p.Score = Game.Score;
+    for (int k = 0; k < 5; ++k)
+        p.Kinds[k] = Game.Counts[k + 1];
+    return p;
+}
+
+void PrintTo(const Position& p, std::ostream* out)
+{
+    *out << "score " << p.Score << " kinds " << p.Kinds[0] << "," << p.Kinds[1] << "," << p.Kinds[2] << " cells";
+    for (uint8_t c : p.Cells)
+        *out << ' ' << int(c);
+}
+
+std::set<Cell> DrawnCells(const std::vector<SurfaceCopyRecord>& log)
+{
+    std::set<Cell> cells;
+    const int size = Game.CellSize;
+    for (const SurfaceCopyRecord& copy : log) {
+        if (copy.Source != TileBitmap || copy.DestinationX < 2 || copy.DestinationY < TopOffset())
+            continue;
+        cells.insert({(copy.DestinationX - 2) / size, (copy.DestinationY - TopOffset()) / size});
+    }
+    return cells;
+}
+
+// The first cell of the largest group on the sheet, or (-1, -1) when no
+// group of two is left.
+Cell LargestGroup()
+{
+    Cell best = {-1, -1};
+    int bestSize = 1;
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y) {
+            if (Game.Cells[x][y] == 0 || IsMarked(Game.Cells[x][y]))
+                continue;
+            MarkGroup(x, y);
+            if (GroupSize() > bestSize) {
+                bestSize = GroupSize();
+                best = {x, y};
+            }
+        }
+    return best;
+}
+
+// A move as the player makes it: the pointer onto the cell, the release.
+void ClickCell(Cell cell)
+{
+    const int px = cell.first * Game.CellSize + 3;
+    const int py = cell.second * Game.CellSize + 3;
+    BoardMouseMove(px, py, 0);
+    BoardClick(px, py);
+}
+
+void ClickLargestGroup()
+{
+    const Cell cell = LargestGroup();
+    ASSERT_NE(cell.first, -1);
+    ClickCell(cell);
+    ASSERT_EQ(Game.GameOver, 0);
+}
+
+class GameFlow : public testing::Test {
+protected:
+    static void SetUpTestSuite() { StartProgramForTest(); }
+    void SetUp() override
+    {
+        TakeMessageBoxLog();
+        CheckMenuCommand(CmdCampaign, false);
+        CheckMenuCommand(CmdScoreOption, false);
+        Game.CampaignTane = 0;
+        Game.HasLoadedGame = false;
+        Game.LoadedGamePath.clear();
+        Game.CellSize = 32;
+        EnableCopyLog(false);
+        UseSheet(PlainTiles, 1234);
+    }
+    void TearDown() override
+    {
+        EnableCopyLog(false);
+        CheckMenuCommand(CmdCampaign, false);
+        CheckMenuCommand(CmdScoreOption, false);
+        Game.CampaignTane = 0;
+        Game.SheetSizeX = 16;
+        Game.SheetSizeY = 12;
+        Game.TileSetType = PlainTiles;
+        Game.CellNo = 5;
+        Game.MovePos = 0;
+        Game.MoveCount = 0;
+        StartGame(0);
+        TakeMessageBoxLog();
+    }
+
+    // Starts the sheet of this number with an empty history, as choosing a
+    // game number does.
+    static void UseSheet(uint8_t tileSet, int32_t tane)
+    {
+        Game.TileSetType = tileSet;
+        Game.CellNo = tileSet == MichiTiles ? 15 : 3;
+        Game.SheetSizeX = 8;
+        Game.SheetSizeY = 6;
+        Game.Tane = tane;
+        Game.MovePos = 0;
+        Game.MoveCount = 0;
+        StartGame(1);
+    }
+};
+
+TEST_F(GameFlow, UndoAndRedoRestoreEveryPositionExactly)
+{
+    const struct {
+        uint8_t tileSet;
+        int32_t tane;
+    } sheets[] = {{PlainTiles, 1234}, {PlainTiles, -987654}, {MichiTiles, 42}};
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(testing::Message() << "tile set " << int(sheet.tileSet) << " number " << sheet.tane);
+        UseSheet(sheet.tileSet, sheet.tane);
+        std::vector<Position> positions = {Now()};
+        for (int move = 0; move < 4; ++move) {
+            ClickLargestGroup();
+            positions.push_back(Now());
+        }
+        ASSERT_EQ(Game.MovePos, 4);
+        ASSERT_EQ(Game.MoveCount, 4);
+        EXPECT_GT(Game.Score, 0);
+
+        UndoMove();
+        EXPECT_EQ(Now(), positions[3]);
+        UndoMove();
+        EXPECT_EQ(Now(), positions[2]);
+        EXPECT_EQ(Game.MovePos, 2);
+        EXPECT_EQ(Game.MoveCount, 4);
+        EXPECT_TRUE(IsToolbarButtonEnabled(CmdRedo));
+        RedoMove();
+        EXPECT_EQ(Now(), positions[3]);
+        RedoMove();
+        EXPECT_EQ(Now(), positions[4]);
+        EXPECT_EQ(Game.MovePos, 4);
+        EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo)) << "the last stored move is made again";
+
+        // All the way back and forward again.
+        for (int m = 3; m >= 0; --m) {
+            UndoMove();
+            EXPECT_EQ(Now(), positions[m]) << "after undo to move " << m;
+        }
+        EXPECT_EQ(Game.MovePos, 0);
+        UndoMove();
+        EXPECT_EQ(Now(), positions[0]);
+        for (int m = 1; m <= 4; ++m) {
+            RedoMove();
+            EXPECT_EQ(Now(), positions[m]) << "after redo of move " << m;
+        }
+        RedoMove();
+        EXPECT_EQ(Game.MovePos, 4) << "nothing left to redo";
+        EXPECT_EQ(Now(), positions[4]);
+    }
+}
+
+TEST_F(GameFlow, UndoRedrawsExactlyTheChangedCells)
+{
+    ClickLargestGroup();
+    ClickLargestGroup();
+    // A group marked before the undo is drawn again even where the undo
+    // brings back the same kind.
+    LargestGroup();
+    std::vector<uint8_t> before = Now().Cells;
+    EnableCopyLog(true);
+    TakeCopyLog();
+    UndoMove();
+    const auto drawn = DrawnCells(TakeCopyLog());
+    EnableCopyLog(false);
+    std::set<Cell> changed;
+    const std::vector<uint8_t> after = Now().Cells;
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y)
+            if (before[x * Game.SheetSizeY + y] != after[x * Game.SheetSizeY + y])
+                changed.insert({x, y});
+    EXPECT_EQ(drawn, changed);
+    bool anyMarkedBefore = false;
+    for (uint8_t v : before)
+        anyMarkedBefore |= IsMarked(v);
+    EXPECT_TRUE(anyMarkedBefore);
+    for (uint8_t v : after)
+        EXPECT_FALSE(IsMarked(v));
+}
+
+TEST_F(GameFlow, UndoRefusals)
+{
+    // No move made: nothing happens, nothing is drawn.
+    const Position start = Now();
+    EnableCopyLog(true);
+    TakeCopyLog();
+    UndoMove();
+    EXPECT_TRUE(TakeCopyLog().empty());
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 0);
+    EXPECT_EQ(Now(), start);
+
+    // While a clicked group is disappearing, the move cannot be taken back.
+    ClickLargestGroup();
+    const Position moved = Now();
+    TakeCopyLog();
+    Game.AnimState = AnimDisappearing;
+    UndoMove();
+    Game.AnimState = AnimIdle;
+    EXPECT_TRUE(TakeCopyLog().empty());
+    EXPECT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(Now(), moved);
+
+    // Right after the first move: the sheet as generated, Redo available.
+    UndoMove();
+    EXPECT_EQ(Now(), start);
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 1);
+    EXPECT_TRUE(IsToolbarButtonEnabled(CmdRedo));
+}
+
+TEST_F(GameFlow, NewMoveAfterUndoCutsTheHistory)
+{
+    ClickLargestGroup();
+    ClickLargestGroup();
+    ClickLargestGroup();
+    UndoMove();
+    UndoMove();
+    ASSERT_EQ(Game.MovePos, 1);
+    ASSERT_EQ(Game.MoveCount, 3);
+
+    // Another group than the stored second move.
+    const MoveEntry stored = Game.MoveHistory[2];
+    Cell other = {-1, -1};
+    for (int x = 0; x < Game.SheetSizeX && other.first < 0; ++x)
+        for (int y = 0; y < Game.SheetSizeY && other.first < 0; ++y) {
+            if (Game.Cells[x][y] == 0)
+                continue;
+            MarkGroup(x, y);
+            if (GroupSize() >= 2 && !IsMarked(Game.Cells[stored.Column][stored.Row]))
+                other = {x, y};
+        }
+    ASSERT_NE(other.first, -1);
+    ClickCell(other);
+    EXPECT_EQ(Game.MovePos, 2);
+    EXPECT_EQ(Game.MoveCount, 2);
+    EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo));
+    const Position after = Now();
+    RedoMove();
+    EXPECT_EQ(Now(), after) << "nothing is left to redo";
+    EXPECT_EQ(Game.MovePos, 2);
+}
+
+TEST_F(GameFlow, AgainKeepsTheHistoryAndNewGameDropsIt)
+{
+    const Position start = Now();
+    const int32_t tane = Game.Tane;
+    std::vector<Position> positions;
+    for (int move = 0; move < 3; ++move) {
+        ClickLargestGroup();
+        positions.push_back(Now());
+    }
+
+    Game.ReplayFlag = 1;
+    StartGame(1);
+    EXPECT_EQ(Game.ReplayFlag, 0);
+    EXPECT_EQ(Game.Tane, tane);
+    EXPECT_EQ(Now(), start);
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 3);
+    EXPECT_TRUE(IsToolbarButtonEnabled(CmdRedo));
+    for (const Position& p : positions) {
+        RedoMove();
+        EXPECT_EQ(Now(), p);
+    }
+
+    // An again start after an undo keeps the moves taken back too.
+    UndoMove();
+    UndoMove();
+    StartGame(1);
+    EXPECT_EQ(Game.MoveCount, 3);
+
+    StartGame(0);
+    EXPECT_NE(Game.Tane, tane);
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 0);
+    EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo));
+    EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(Game.Tane));
+    EXPECT_EQ(Game.MarkBox.MaxX, 0);
+    EXPECT_EQ(GroupSize(), 0);
+}
+
+// A finished sheet whose end a redone move brings about is not declared
+// over: no records, no prompt.
+TEST_F(GameFlow, RedoNeverEndsTheSheet)
+{
+    // Play to the end without the end test, as stored moves would be.
+    for (;;) {
+        const Cell cell = LargestGroup();
+        if (cell.first < 0)
+            break;
+        MarkGroup(cell.first, cell.second);
+        Game.MoveCount = Game.MovePos + 1;
+        RemoveGroup(cell.first, cell.second);
+    }
+    ASSERT_EQ(IsGameOver(), 1);
+    const Position end = Now();
+    UndoMove();
+    RedoMove();
+    EXPECT_EQ(Now(), end);
+    EXPECT_EQ(Game.GameOver, 0);
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+}
+
+TEST_F(GameFlow, RetryPromptAnswers)
+{
+    const Position start = Now();
+    const int32_t tane = Game.Tane;
+    const struct {
+        int answer;
+        bool sameSheet;
+        int moveCount;
+    } cases[] = {
+        {AnswerYes, true, 2},
+        {AnswerNo, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == AnswerYes ? "yes" : "no");
+        UseSheet(PlainTiles, tane);
+        for (int move = 0; move < 3; ++move)
+            ClickLargestGroup();
+        Game.GameOver = 1;
+        QueueMessageBoxAnswer(c.answer);
+        BoardMouseMove(3, 3, 0);
+        const auto log = TakeMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, "同じ面でやり直しますか？");
+        EXPECT_EQ(log[0].Caption, "Kaitel32");
+        EXPECT_EQ(Game.GameOver, 0);
+        EXPECT_EQ(Game.MovePos, 0);
+        EXPECT_EQ(Game.MoveCount, c.moveCount);
+        EXPECT_EQ(Game.Tane == tane, c.sameSheet);
+        // The movement goes on to mark the group under the pointer.
+        EXPECT_TRUE(IsMarked(Game.Cells[0][0]));
+        if (c.sameSheet) {
+            for (int x = 0; x < Game.SheetSizeX; ++x)
+                for (int y = 0; y < Game.SheetSizeY; ++y)
+                    Game.Cells[x][y] &= KindMask;
+            EXPECT_EQ(Now(), start);
+        }
+    }
+
+    // After an undo back to the start the count cannot drop below zero.
+    UseSheet(PlainTiles, tane);
+    ClickLargestGroup();
+    UndoMove();
+    Game.GameOver = 1;
+    QueueMessageBoxAnswer(AnswerYes);
+    BoardMouseMove(3, 3, 0);
+    EXPECT_EQ(TakeMessageBoxLog().size(), 1u);
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 0);
+}
+
+// Stripes of kinds 1 to 3 with no pair, and a row of four 4s on top: one
+// click ends the sheet with 44 tiles left and a score of 4.
+void SetOneMoveSheet()
+{
+    std::memset(Game.Cells, 0, sizeof Game.Cells);
+    for (int32_t& counter : Game.Counts)
+        counter = 0;
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y) {
+            const uint8_t kind = y == 0 && x < 4 ? 4 : uint8_t((x + y) % 3 + 1);
+            Game.Cells[x][y] = kind;
+            ++KindCount(kind);
+        }
+    Game.MarkBox = {0, 0, 0, 0};
+    Game.Score = 0;
+}
+
+TEST_F(GameFlow, NormalPlayEndLeavesTheSheetOver)
+{
+    SetOneMoveSheet();
+    ClickCell({1, 0});
+    EXPECT_EQ(Game.GameOver, 1);
+    EXPECT_EQ(Rest(), 44);
+    EXPECT_EQ(Game.Score, 4);
+    EXPECT_TRUE(TakeMessageBoxLog().empty()) << "a score of 4 with 44 left makes no record";
+}
+
+TEST_F(GameFlow, CampaignStageOutcomes)
+{
+    const struct {
+        const char* name;
+        int32_t stage;
+        int32_t campaignRest;
+        bool scoreOption;
+        const char* message;
+        int32_t taneAfter;
+        double scoreSum;
+        int32_t restSum;
+    } cases[] = {
+        {"failed: the same stage again", 2, 43, false, "クリアーできませんでした", 2, 100, 1000},
+        {"cleared with exactly CampaignRest left", 2, 44, false, "Stage 2/5 クリアー 次のStageへ", 3, 104, 1044},
+        {"cleared with Score Option: the rest comes off the score", 4, 60, true, "Stage 4/5 クリアー 次のStageへ", 5,
+         100 + 4 - 44, 1044},
+        {"failed with Score Option: nothing is added", 3, 10, true, "クリアーできませんでした", 3, 100, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckMenuCommand(CmdCampaign, true);
+        CheckMenuCommand(CmdScoreOption, c.scoreOption);
+        Game.CampaignStage = 5;
+        Game.CampaignRest = c.campaignRest;
+        Game.CampaignTane = 7;
+        Game.Tane = c.taneAfter;
+        GenerateSheet(1);
+        const Position expected = Now();
+
+        Game.Tane = c.stage;
+        Game.ScoreSum = 100;
+        Game.RestSum = 1000;
+        Game.MovePos = 0;
+        Game.MoveCount = 0;
+        SetOneMoveSheet();
+        QueueMessageBoxAnswer(AnswerOk);
+        ClickCell({0, 0});
+
+        const auto log = TakeMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, c.message);
+        EXPECT_EQ(log[0].Caption, "Kaitel32");
+        EXPECT_EQ(Game.Tane, c.taneAfter);
+        EXPECT_EQ(Game.ScoreSum, c.scoreSum);
+        EXPECT_EQ(Game.RestSum, c.restSum);
+        EXPECT_EQ(Game.GameOver, 0) << "the next sheet is already in play";
+        EXPECT_EQ(Now(), expected);
+        EXPECT_EQ(Game.MovePos, 0);
+        const bool failed = c.taneAfter == c.stage;
+        EXPECT_EQ(Game.MoveCount, failed ? 1 : 0) << "a failed stage keeps its moves for Redo";
+        EXPECT_TRUE(IsCampaignMode());
+    }
+}
+
+TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
+{
+    CheckMenuCommand(CmdCampaign, true);
+    Game.CampaignStage = 5;
+    Game.CampaignRest = 44;
+    Game.CampaignTane = 7;
+    Game.Tane = 5;
+    GenerateSheet(1);
+    const Position lastStage = Now();
+
+    // Sums this high make no campaign record: no name is asked.
+    Game.ScoreSum = 0;
+    Game.RestSum = 1000;
+    SetOneMoveSheet();
+    ClickCell({0, 0});
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+    EXPECT_EQ(Game.ScoreSum, 4);
+    EXPECT_EQ(Game.RestSum, 1044);
+    EXPECT_EQ(Game.GameOver, 1);
+    EXPECT_EQ(Rest(), 44) << "no new sheet";
+    EXPECT_FALSE(IsCampaignMode());
+    EXPECT_EQ(Game.CampaignTane, 0);
+
+    // Playing the same sheet again really gives the last stage's sheet, now
+    // under its own game number.
+    QueueMessageBoxAnswer(AnswerYes);
+    BoardMouseMove(3, 3, 0);
+    ASSERT_EQ(TakeMessageBoxLog().size(), 1u);
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y)
+            Game.Cells[x][y] &= KindMask;
+    EXPECT_EQ(Now(), lastStage);
+    EXPECT_EQ(Game.Tane, 12);
+    EXPECT_EQ(MainCaption(), "Irodama #12");
+}
+
+}  // namespace

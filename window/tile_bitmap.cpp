@@ -1,0 +1,509 @@
+#include "window/tile_bitmap.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "engine/sheet_generator.h"
+#include "files/settings_file.h"
+#include "resources/resources.h"
+#include "window/board_view.h"
+#include "window/shell.h"
+#include "window/tile_animation.h"
+#include "window/toolbar_score_bar.h"
+
+Dib TileDib;
+std::string BitmapPath;
+int AnimFrameCount = 0;
+int AnimMaxNo = 20;
+SurfaceId TileBitmap = -1;
+bool HasTilePalette = false;
+PaletteEntry TilePalette[256];
+
+namespace {
+
+constexpr size_t InfoHeaderSize = 40;
+constexpr size_t CoreHeaderSize = 12;
+constexpr size_t FileHeaderSize = 14;
+constexpr size_t MaskBytes = 12;
+constexpr uint32_t BitFields = 3;
+
+// Where the TileBitmap keeps the score bar's icons.
+constexpr int KindIconsY = 512;
+constexpr int ScoreIconsY = 532;
+constexpr int KindIconSize = 20;
+
+// A bitmap file can claim any size; these keep what we believe of it sane.
+constexpr int32_t MaxImageEdge = 32767;
+constexpr uint32_t MaxIndexedColours = 256;
+constexpr uint32_t MaxTrueColourTable = 4096;
+constexpr uint64_t MaxPixelBlock = uint64_t(64) * 1024 * 1024;
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+uint16_t GetU16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+void SetU32(uint8_t* p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(value >> (8 * i));
+}
+
+void SetU16(uint8_t* p, uint32_t value)
+{
+    p[0] = uint8_t(value);
+    p[1] = uint8_t(value >> 8);
+}
+
+bool IsKnownBitCount(uint32_t bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+}
+
+// Headers that no drawing could make sense of, or that would make us
+// allocate for pixels and colours nobody can have.
+bool IsPossibleHeader(const DibHeader& header)
+{
+    if (header.Width <= 0 || header.Width > MaxImageEdge)
+        return false;
+    if (header.Height == 0 || header.Height < -MaxImageEdge || header.Height > MaxImageEdge)
+        return false;
+    if (!IsKnownBitCount(header.BitCount))
+        return false;
+    if (header.BitCount <= 8 ? header.ClrUsed > MaxIndexedColours : header.ClrUsed > MaxTrueColourTable)
+        return false;
+    switch (header.Compression) {
+    case 0:
+        return true;
+    case 1:
+        return header.BitCount == 8;
+    case 2:
+        return header.BitCount == 4;
+    case BitFields:
+        return header.BitCount == 16 || header.BitCount == 32;
+    default:
+        return false;
+    }
+}
+
+uint64_t RowBytes(const DibHeader& header)
+{
+    return (uint64_t(header.BitCount) * uint64_t(header.Width) + 31) / 32 * 4;
+}
+
+long FileLength(std::FILE* file)
+{
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    long length = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return length;
+}
+
+// Reads the optional file header, the information header (a core header is
+// widened, larger headers are cut down to 40 bytes) and the colour table or
+// the bit-field masks into dib. On success the file stands at the first
+// pixel byte.
+bool ReadDibHeader(std::FILE* file, long fileLength, Dib& dib)
+{
+    long start = std::ftell(file);
+    if (start < 0)
+        return false;
+    uint8_t fileHeader[FileHeaderSize];
+    if (std::fread(fileHeader, 1, FileHeaderSize, file) != FileHeaderSize)
+        return false;
+    bool hasFileHeader = fileHeader[0] == 'B' && fileHeader[1] == 'M';
+    uint32_t pixelOffset = hasFileHeader ? GetU32(fileHeader + 10) : 0;
+    if (!hasFileHeader)
+        std::fseek(file, start, SEEK_SET);
+
+    long headerStart = std::ftell(file);
+    uint8_t raw[InfoHeaderSize];
+    if (headerStart < 0 || std::fread(raw, 1, InfoHeaderSize, file) != InfoHeaderSize)
+        return false;
+    uint32_t headerSize = GetU32(raw);
+    bool core = headerSize == CoreHeaderSize;
+    if (!core && headerSize < InfoHeaderSize)
+        return false;
+    if (!core && uint64_t(headerStart) + headerSize > uint64_t(fileLength))
+        return false;
+
+    uint8_t header[InfoHeaderSize] = {};
+    uint8_t masks[MaskBytes] = {};
+    if (core) {
+        // size, 16-bit width, height, planes and bits per pixel; the rest 0
+        SetU32(header, InfoHeaderSize);
+        SetU32(header + 4, GetU16(raw + 4));
+        SetU32(header + 8, GetU16(raw + 6));
+        SetU16(header + 12, GetU16(raw + 8));
+        SetU16(header + 14, GetU16(raw + 10));
+        std::fseek(file, headerStart + long(CoreHeaderSize), SEEK_SET);
+    } else {
+        std::copy(raw, raw + InfoHeaderSize, header);
+        SetU32(header, InfoHeaderSize);
+        size_t tableStart = headerSize;
+        if (GetU32(header + 16) == BitFields) {
+            // The masks follow a 40-byte header; larger headers hold them at
+            // the same place inside themselves.
+            if (std::fread(masks, 1, MaskBytes, file) != MaskBytes)
+                return false;
+            tableStart = std::max<size_t>(headerSize, InfoHeaderSize + MaskBytes);
+        }
+        std::fseek(file, headerStart + long(tableStart), SEEK_SET);
+    }
+
+    Dib widened;
+    widened.Block.assign(header, header + InfoHeaderSize);
+    DibHeader fields = ReadHeaderFields(widened);
+    if (!IsPossibleHeader(fields))
+        return false;
+    if (fields.SizeImage == 0) {
+        uint64_t size = RowBytes(fields) * uint64_t(fields.Height < 0 ? -int64_t(fields.Height) : fields.Height);
+        SetU32(header + 20, uint32_t(std::min<uint64_t>(size, 0xFFFFFFFFu)));
+    }
+    if (fields.ClrUsed == 0 && fields.BitCount <= 8)
+        SetU32(header + 32, 1u << fields.BitCount);
+    std::copy(header, header + InfoHeaderSize, widened.Block.begin());
+    fields = ReadHeaderFields(widened);
+
+    uint32_t entries = ColourTableEntries(fields);
+    if (fields.Compression == BitFields) {
+        widened.Block.insert(widened.Block.end(), masks, masks + MaskBytes);
+        // A table after the masks only helps palette devices; step over it.
+        std::fseek(file, long(fields.ClrUsed) * 4, SEEK_CUR);
+    } else if (core) {
+        std::vector<uint8_t> triples(size_t(entries) * 3);
+        if (std::fread(triples.data(), 1, triples.size(), file) != triples.size())
+            return false;
+        for (uint32_t i = 0; i < entries; ++i) {
+            const uint8_t* entry = triples.data() + size_t(i) * 3;
+            widened.Block.insert(widened.Block.end(), {entry[0], entry[1], entry[2], 0});
+        }
+    } else {
+        size_t tableBytes = size_t(entries) * 4;
+        widened.Block.resize(InfoHeaderSize + tableBytes);
+        if (std::fread(widened.Block.data() + InfoHeaderSize, 1, tableBytes, file) != tableBytes)
+            return false;
+    }
+
+    if (hasFileHeader)
+        std::fseek(file, start + long(pixelOffset), SEEK_SET);
+    dib.Block = std::move(widened.Block);
+    return true;
+}
+
+// Source rectangle (in image pixels) into destination rectangle (in TileBitmap pixels).
+void StretchTileDib(const Dib& dib, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh)
+{
+    size_t offset = PixelOffset(dib);
+    if (dib.Block.size() < InfoHeaderSize || offset > dib.Block.size() || TileBitmap < 0)
+        return;
+    StretchDibToSurface(TileBitmap, dx, dy, dw, dh, sx, sy, sw, sh, dib.Block.data(), offset,
+                        dib.Block.data() + offset, dib.Block.size() - offset);
+}
+
+int CellSizeCommand(int size)
+{
+    switch (size) {
+    case 32:
+        return CmdCellNormal;
+    case 16:
+        return CmdCellSmall;
+    case 8:
+        return CmdCellVerySmall;
+    case 4:
+        return CmdCellMicro;
+    default:
+        return 0;
+    }
+}
+
+// An Animated32 image keeps its own height after loading; it is told apart
+// from a 24-pixel Animated image by that.
+constexpr int32_t Animated32Height = 352;
+
+}  // namespace
+
+DibHeader ReadHeaderFields(const Dib& dib)
+{
+    DibHeader header{};
+    if (dib.Block.size() < InfoHeaderSize)
+        return header;
+    const uint8_t* p = dib.Block.data();
+    header.HeaderSize = GetU32(p);
+    header.Width = int32_t(GetU32(p + 4));
+    header.Height = int32_t(GetU32(p + 8));
+    header.Planes = GetU16(p + 12);
+    header.BitCount = GetU16(p + 14);
+    header.Compression = GetU32(p + 16);
+    header.SizeImage = GetU32(p + 20);
+    header.XPelsPerMeter = int32_t(GetU32(p + 24));
+    header.YPelsPerMeter = int32_t(GetU32(p + 28));
+    header.ClrUsed = GetU32(p + 32);
+    header.ClrImportant = GetU32(p + 36);
+    return header;
+}
+
+uint32_t ColourTableEntries(const DibHeader& header)
+{
+    // With bit fields the three masks stand where the table would be.
+    if (header.Compression == BitFields)
+        return 0;
+    if (header.ClrUsed != 0)
+        return header.ClrUsed;
+    if (header.BitCount <= 8)
+        return 1u << header.BitCount;
+    return 0;
+}
+
+size_t PixelOffset(const Dib& dib)
+{
+    DibHeader header = ReadHeaderFields(dib);
+    if (header.Compression == BitFields)
+        return InfoHeaderSize + MaskBytes;
+    return InfoHeaderSize + size_t(ColourTableEntries(header)) * 4;
+}
+
+bool LoadDibFile(const std::string& path, Dib& dib)
+{
+    dib.Block.clear();
+    if (path.empty())
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    long length = FileLength(file);
+    Dib loaded;
+    if (length < 0 || !ReadDibHeader(file, length, loaded)) {
+        std::fclose(file);
+        return false;
+    }
+    DibHeader header = ReadHeaderFields(loaded);
+    // Never more pixel bytes than the file still holds, than an uncompressed
+    // image of this size can use, or than any sane image needs.
+    long here = std::ftell(file);
+    uint64_t remaining = here >= 0 && here <= length ? uint64_t(length - here) : 0;
+    uint64_t rows = uint64_t(header.Height < 0 ? -int64_t(header.Height) : header.Height);
+    uint64_t wanted = std::min<uint64_t>(header.SizeImage, remaining);
+    if (header.Compression == 0 || header.Compression == BitFields)
+        wanted = std::min(wanted, RowBytes(header) * rows);
+    wanted = std::min(wanted, MaxPixelBlock);
+    size_t offset = loaded.Block.size();
+    loaded.Block.resize(offset + size_t(wanted));
+    // A shorter read leaves zero bytes, which read as black.
+    size_t got = std::fread(loaded.Block.data() + offset, 1, size_t(wanted), file);
+    loaded.Block.resize(offset + got);
+    std::fclose(file);
+    dib.Block = std::move(loaded.Block);
+    return true;
+}
+
+bool LoadDibResource(int number, Dib& dib)
+{
+    dib.Block.clear();
+    BitmapResource resource = FindBitmapResource(number);
+    if (resource.Data == nullptr || resource.Size < InfoHeaderSize)
+        return false;
+    dib.Block.assign(resource.Data, resource.Data + resource.Size);
+    return true;
+}
+
+TileLayout DetectTileSetType(const Dib& dib)
+{
+    DibHeader header = ReadHeaderFields(dib);
+    const int32_t w = header.Width, h = header.Height;
+    if (h == 64 && w == 192) {
+        Game.MaxKinds = 5;
+        Game.CellNo = std::min<int8_t>(Game.CellNo, 5);
+        return PlainLayout;
+    }
+    if (h == 128 && w == 256) {
+        Game.MaxKinds = 15;
+        Game.CellNo = 15;
+        return MichiLayout;
+    }
+    if (h == 384 && w > 0 && w % 24 == 0 && w / 24 <= AnimMaxNo) {
+        Game.MaxKinds = 5;
+        Game.CellNo = std::min<int8_t>(Game.CellNo, 5);
+        AnimFrameCount = w / 24;
+        return AnimatedLayout;
+    }
+    if (h == Animated32Height && w > 0 && w % 32 == 0 && w / 32 <= AnimMaxNo) {
+        Game.MaxKinds = 5;
+        Game.CellNo = std::min<int8_t>(Game.CellNo, 5);
+        AnimFrameCount = w / 32;
+        return Animated32Layout;
+    }
+    return NoLayout;
+}
+
+bool LoadTileBitmap(const std::string& path)
+{
+    Game.Busy = 1;
+    // Giving the previous palette back changes nothing on a true-colour display.
+    HasTilePalette = false;
+    TileDib.Block.clear();
+
+    TileLayout layout = NoLayout;
+    if (!path.empty() && LoadDibFile(path, TileDib))
+        layout = DetectTileSetType(TileDib);
+    if (layout == NoLayout) {
+        // The built-in Plain tiles, without a word to the player. Detecting
+        // them also brings MaxKinds and CellNo back to a Plain set.
+        LoadDibResource(BuiltInTilesBitmap, TileDib);
+        DetectTileSetType(TileDib);
+        layout = PlainLayout;
+    }
+    Game.TileSetType = layout == MichiLayout ? MichiTiles : layout == PlainLayout ? PlainTiles : AnimatedTiles;
+
+    BuildTilePalette();
+    ScaleTiles();
+    DrawKindIcons();
+
+    Dib scoreIcons;
+    if (LoadDibResource(ScoreIconsBitmap, scoreIcons)) {
+        DibHeader header = ReadHeaderFields(scoreIcons);
+        size_t offset = PixelOffset(scoreIcons);
+        if (TileBitmap >= 0 && offset <= scoreIcons.Block.size())
+            StretchDibToSurface(TileBitmap, 0, ScoreIconsY, header.Width, header.Height, 0, 0, header.Width,
+                                header.Height, scoreIcons.Block.data(), offset, scoreIcons.Block.data() + offset,
+                                scoreIcons.Block.size() - offset);
+    }
+    Game.Busy = 0;
+    return true;
+}
+
+void BuildTilePalette()
+{
+    HasTilePalette = false;
+    DibHeader header = ReadHeaderFields(TileDib);
+    if (ColourTableEntries(header) != 256 || TileDib.Block.size() < InfoHeaderSize + 256 * 4)
+        return;
+    const uint8_t* table = TileDib.Block.data() + InfoHeaderSize;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* entry = table + i * 4;
+        TilePalette[i] = PaletteEntry{entry[2], entry[1], entry[0], entry[3]};
+    }
+    HasTilePalette = true;
+}
+
+void ScaleTiles()
+{
+    if (TileDib.Block.empty())
+        return;
+    DibHeader header = ReadHeaderFields(TileDib);
+    const int w = header.Width, h = header.Height, cs = Game.CellSize;
+    if (Game.TileSetType == PlainTiles || Game.TileSetType == MichiTiles) {
+        StretchTileDib(TileDib, 0, 0, w * cs / 32, h * cs / 32, 0, 0, w, h);
+    } else if (Game.TileSetType == AnimatedTiles && h != Animated32Height) {
+        StretchTileDib(TileDib, 0, 0, w * cs / 24, h * cs / 24, 0, 0, w, h);
+    } else if (Game.TileSetType == AnimatedTiles) {
+        // 32-pixel frames come in two rows per kind; the still image of the
+        // 24-pixel arrangement is taken from the first selection frame.
+        StretchTileDib(TileDib, 0, 0, cs, cs, 0, 0, 32, 32);
+        for (int kind = 1; kind <= 5; ++kind) {
+            int imageRow = (2 * kind - 1) * 32;
+            StretchTileDib(TileDib, 0, (3 * kind - 2) * cs, cs, cs, 0, imageRow, 32, 32);
+            StretchTileDib(TileDib, 0, (3 * kind - 1) * cs, w * cs / 32, 2 * cs, 0, imageRow, w, 64);
+        }
+    }
+}
+
+void DrawKindIcons()
+{
+    if (TileDib.Block.empty())
+        return;
+    DibHeader header = ReadHeaderFields(TileDib);
+    if (Game.TileSetType == PlainTiles) {
+        StretchTileDib(TileDib, 0, KindIconsY, 5 * KindIconSize, KindIconSize, 32, 0, header.Width - 32, 32);
+    } else if (Game.TileSetType == MichiTiles) {
+        // the crossing, mask 15
+        StretchTileDib(TileDib, 0, KindIconsY, KindIconSize, KindIconSize, 7 * 32, 32, 32, 32);
+    } else if (Game.TileSetType == AnimatedTiles) {
+        bool big = header.Height == Animated32Height;
+        for (int kind = 1; kind <= 5; ++kind) {
+            int x = KindIconSize * (kind - 1);
+            if (big)
+                StretchTileDib(TileDib, x, KindIconsY, KindIconSize, KindIconSize, 0, (2 * kind - 1) * 32, 32, 32);
+            else
+                StretchTileDib(TileDib, x, KindIconsY, KindIconSize, KindIconSize, 0, (3 * kind - 1) * 24, 24, 24);
+        }
+    }
+}
+
+void ApplyTileBitmap()
+{
+    StopAnimTimer();
+    BitmapPath = FileDialogRecord.FileName;
+    int oldType = Game.TileSetType;
+    LoadTileBitmap(!BitmapPath.empty() && FileExists(BitmapPath) ? BitmapPath : std::string());
+    int newType = Game.TileSetType;
+    // Path tiles always use all fifteen masks: the kind count has no say.
+    EnableSubMenu(SizeMenuPosition, NumberMenuPosition, newType != MichiTiles);
+
+    if (oldType == NoTileSet) {
+        DrawFrame(TopOffset());
+        DrawScoreIcons(TopOffset());
+        StartGame(0);
+    } else if (newType == oldType) {
+        RedrawBoard();
+        UpdateCaption();
+    } else if (oldType == MichiTiles) {
+        CheckMenuCommand(CmdKinds3, false);
+        CheckMenuCommand(CmdKinds4, false);
+        CheckMenuCommand(CmdKinds5, true);
+        Game.CellNo = 5;
+        DrawFrame(TopOffset());
+        DrawScoreIcons(TopOffset());
+        StartGame(0);
+    } else if (newType == MichiTiles) {
+        DrawFrame(TopOffset());
+        DrawScoreIcons(TopOffset());
+        StartGame(0);
+    } else {
+        // Plain and Animated share their rules: the game goes on in the new look.
+        RedrawBoard();
+        UpdateCaption();
+    }
+}
+
+int SetCellSize(int size)
+{
+    if (size == Game.CellSize || CellSizeCommand(size) == 0)
+        return 0;
+    const int oldSize = Game.CellSize;
+    bool misfit = (oldSize * Game.SheetSizeX) % size != 0 || (oldSize * Game.SheetSizeY) % size != 0;
+    Game.SheetSizeX = oldSize * Game.SheetSizeX / size;
+    Game.SheetSizeY = oldSize * Game.SheetSizeY / size;
+    if (CellSizeCommand(oldSize) != 0)
+        CheckMenuCommand(CellSizeCommand(oldSize), false);
+    CheckMenuCommand(CellSizeCommand(size), true);
+    Game.CellSize = size;
+    ScaleTiles();
+    if (misfit)
+        ResizeToSheet(Game.CellSize * Game.SheetSizeX, Game.CellSize * Game.SheetSizeY);
+    return 1;
+}
+
+bool CreateTileBitmap()
+{
+    CreateDrawingTools();
+    if (TileBitmap >= 0)
+        DeleteSurface(TileBitmap);
+    // Wide enough for AnimMaxNo frames of 32 pixels, and never narrower than
+    // the Michi images (8 cells of 32), so that every layout fits.
+    const int width = std::clamp(AnimMaxNo, 8, 32) * 32;
+    TileBitmap = CreateSurface(width, 552);
+    if (TileBitmap < 0)
+        return false;
+    FillSurfaceRect(TileBitmap, 0, 0, width, ScoreIconsY, FaceBrush);
+    return true;
+}
