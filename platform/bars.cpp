@@ -74,7 +74,7 @@ protected:
 };
 
 // A toolbar button asks the window procedure which string to show as its
-// tooltip, as the original control asked its parent for the text.
+// tooltip: the game may also react to the hover (Redo previews its move).
 class ToolbarButtonWidget : public QToolButton {
 public:
     ToolbarButtonWidget(QWidget* parent, int command) : QToolButton(parent), Command(command) {}
@@ -278,7 +278,11 @@ void RepaintToolbar()
     if (!TheToolbar)
         return;
     TheToolbar->raise();
-    TheToolbar->repaint();
+    // Inside a paint of the window a repaint could only be scheduled.
+    if (MainWindow().InClientPaint)
+        TheToolbar->update();
+    else
+        TheToolbar->repaint();
 }
 
 void PlaceMoveCounter(int x, int y, int width, int height)

@@ -1,7 +1,6 @@
 #include "platform/dib_decode.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 

@@ -32,7 +32,7 @@ MainWindowParts Parts;
 // Client size before the game sizes the window (the system's choice).
 constexpr int DefaultClientWidth = 400;
 constexpr int DefaultClientHeight = 300;
-// The shortest period timer 1 runs at, as on the original system.
+// The shortest period timer 1 runs at: a period of 0 must not spin.
 constexpr int MinimumTimerPeriodMs = 10;
 
 struct MenuCommand {
@@ -72,18 +72,14 @@ void SendPointerMessage(MessageKind kind, QMouseEvent* event)
 // The back buffer always has the client's size; a new one is damage.
 void FitBackBuffer(int width, int height)
 {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (Parts.BackBuffer.width() == width && Parts.BackBuffer.height() == height && !Parts.BackBuffer.isNull())
+    QSize size(std::max(width, 0), std::max(height, 0));
+    if (Parts.BackBuffer.size() == size)
         return;
-    Parts.BackBuffer = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    if (width == 0 || height == 0)
-        Parts.BackBuffer = QImage();
-    else
-        Parts.BackBuffer.fill(QColor::fromRgb(ButtonFaceColour()));
+    Parts.BackBuffer = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    Parts.BackBuffer.fill(QColor::fromRgb(ButtonFaceColour()));
     Parts.Damage = QRect();
-    DamageClient(QRect(0, 0, width, height));
-    LayOutBars(width, height);
+    DamageClient(Parts.BackBuffer.rect());
+    LayOutBars(size.width(), size.height());
 }
 
 int MenuBarHeightFor(int width)
@@ -119,8 +115,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (!Parts.Damage.isEmpty())
+        if (!Parts.Damage.isEmpty()) {
+            // Shown before the queued paint request came round.
+            Parts.InClientPaint = true;
             DeliverDamage();
+            Parts.InClientPaint = false;
+        }
         QPainter painter(this);
         QRect area = event->rect();
         QRect shown = area & Parts.BackBuffer.rect();
@@ -202,9 +202,9 @@ protected:
     }
 };
 
-// Accelerators come before anything else, as the original message loop
-// offered every key to the accelerator table first: a text field of a
-// modeless dialog must not keep Ctrl+A or Ctrl+X for itself.
+// Accelerators come before anything else, as the game's message loop offers
+// every key to the accelerator table first: a text field of a modeless
+// dialog must not keep Ctrl+A or Ctrl+X for itself.
 class AcceleratorFirst : public QObject {
 public:
     using QObject::QObject;
@@ -212,10 +212,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A modal box or an open menu runs its own loop, which sees no
-        // accelerators.
-        if (event->type() != QEvent::ShortcutOverride || QApplication::activeModalWidget() ||
-            QApplication::activePopupWidget())
+        if (event->type() != QEvent::ShortcutOverride || !AcceleratorsListen())
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -346,6 +343,16 @@ unsigned KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     return keys;
 }
 
+bool AcceleratorsListen()
+{
+    // A modal box or an open menu runs its own loop, which sees no
+    // accelerators.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    QWidget* active = QApplication::activeWindow();
+    return !active || active->objectName() != HelpViewerObjectName;
+}
+
 void DamageClient(const QRect& rect)
 {
     if (!Parts.Client || rect.isEmpty())
@@ -362,8 +369,8 @@ void DamageClient(const QRect& rect)
 
 void DeliverDamage()
 {
-    // Like the original system, a hidden or minimised window gets no paint
-    // requests; its damage waits until it shows again.
+    // A hidden or minimised window gets no paint requests; its damage waits
+    // until it shows again.
     if (!Parts.Frame || !Parts.Frame->isVisible() || Parts.Frame->isMinimized())
         return;
     QRect area = Parts.Damage & Parts.BackBuffer.rect();
@@ -446,8 +453,10 @@ void SetAccelerators(const AcceleratorEntry* table, size_t count)
         shortcut->setContext(Qt::ApplicationShortcut);
         shortcut->setAutoRepeat(true);
         int command = entry.Command;
-        QObject::connect(shortcut, &QShortcut::activated, shortcut,
-                         [command] { SendToProcedure(MakeMessage(MessageKind::Command, command, 0)); });
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [command] {
+            if (AcceleratorsListen())
+                SendToProcedure(MakeMessage(MessageKind::Command, command, 0));
+        });
         Accelerators.push_back({key, modifiers, command, shortcut});
     }
 }

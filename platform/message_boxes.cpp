@@ -137,8 +137,8 @@ bool ShowFileDialog(FileDialogRequest& request)
         return false;
     QFileDialog dialog(MainWindow().Frame, QString(), FromUtf8(request.InitialFolder), FileFilter(request));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The original dialog neither asks before overwriting nor lets a missing
-    // file be opened.
+    // The game's dialogs never ask before overwriting, and never let a
+    // missing file be opened.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -159,6 +159,7 @@ void ShowHelpDocument(const std::string& path)
         return;
     if (!HelpViewer) {
         HelpViewer = new QTextBrowser;
+        HelpViewer->setObjectName(HelpViewerObjectName);
         HelpViewer->setAttribute(Qt::WA_DeleteOnClose);
         HelpViewer->setWindowTitle("Kaitel32 Help");
         HelpViewer->setOpenLinks(true);

@@ -32,6 +32,7 @@ struct MainWindowParts {
     bool DamageDeliveryPosted = false;
     QRect Drawn;
     bool FlushPosted = false;
+    bool InClientPaint = false;  // the client's paint event is running
 
     std::map<int, std::string> Strings;  // the string table
     QTimer* Timer1 = nullptr;
@@ -58,6 +59,12 @@ void DamageClient(const QRect& rect);
 void DeliverDamage();
 // Something was drawn into the back buffer: show it at the next turn.
 void NoteClientDrawn(const QRect& rect);
+
+// The help viewer stands for a separate help program: the game's
+// accelerators do not reach into it.
+inline constexpr const char* HelpViewerObjectName = "Kaitel32Help";
+// Whether a key now may be an accelerator of the main window.
+bool AcceleratorsListen();
 
 // The bars follow the client area's size.
 void LayOutBars(int clientWidth, int clientHeight);

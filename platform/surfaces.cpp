@@ -56,10 +56,14 @@ Span ClipSpan(int64_t start, int64_t length, int64_t limit)
     return {std::max<int64_t>(start, 0), std::min<int64_t>(start + length, limit)};
 }
 
-uint32_t* Row(QImage& image, int y)
-{
-    return reinterpret_cast<uint32_t*>(image.bits() + qsizetype(y) * image.bytesPerLine());
-}
+// The pixel rows of an image, looked up once per drawing call: asking an
+// image for writable bits checks its sharing every time.
+struct Pixels {
+    explicit Pixels(QImage& image) : Bits(image.bits()), Stride(image.bytesPerLine()) {}
+    uint32_t* Row(int64_t y) const { return reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Stride); }
+    uchar* Bits;
+    qsizetype Stride;
+};
 
 }  // namespace
 
@@ -74,8 +78,9 @@ void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour)
     if (xs.Empty() || ys.Empty())
         return;
     uint32_t pixel = Opaque | (colour & 0xFFFFFFu);
+    Pixels pixels(image);
     for (int64_t row = ys.Start; row < ys.End; ++row)
-        std::fill(Row(image, int(row)) + xs.Start, Row(image, int(row)) + xs.End, pixel);
+        std::fill(pixels.Row(row) + xs.Start, pixels.Row(row) + xs.End, pixel);
 }
 
 }  // namespace PlatformInternal
@@ -133,13 +138,14 @@ void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, Surfac
     int targetX = int(dx + left), sourceX = int(sx + left);
     size_t bytes = size_t(right - left) * sizeof(uint32_t);
     int rows = int(bottom - top);
+    // The target first: when both are one image, the source then reads the
+    // same bits.
+    Pixels out(*target), in(*from);
     // A copy within one surface moving down must go bottom-up.
     bool upward = target == from && dy > sy;
     for (int i = 0; i < rows; ++i) {
         int k = upward ? rows - 1 - i : i;
-        const uint32_t* in = Row(*from, int(sy + top) + k) + sourceX;
-        uint32_t* out = Row(*target, int(dy + top) + k) + targetX;
-        std::memmove(out, in, bytes);
+        std::memmove(out.Row(dy + top + k) + targetX, in.Row(sy + top + k) + sourceX, bytes);
     }
     NoteDrawn(destination, targetX, int(dy + top), int(right - left), rows);
 }
@@ -184,6 +190,7 @@ void DrawSurfaceLine(SurfaceId surface, int x0, int y0, int x1, int y1, Colour c
         last = std::min<int64_t>(steps - 1, majorStart);
     }
     uint32_t pixel = Opaque | (colour & 0xFFFFFFu);
+    Pixels pixels(*image);
     int64_t minX = image->width(), minY = image->height(), maxX = -1, maxY = -1;
     for (int64_t i = first; i <= last; ++i) {
         int64_t major = majorStart + i * majorStep;
@@ -195,7 +202,7 @@ void DrawSurfaceLine(SurfaceId surface, int x0, int y0, int x1, int y1, Colour c
         if (minor < 0 || minor >= minorLimit)
             continue;
         int64_t x = alongX ? major : minor, y = alongX ? minor : major;
-        Row(*image, int(y))[x] = pixel;
+        pixels.Row(y)[x] = pixel;
         minX = std::min(minX, x), maxX = std::max(maxX, x);
         minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
@@ -208,7 +215,7 @@ Colour SurfacePixel(SurfaceId surface, int x, int y)
     QImage* image = SurfaceImage(surface);
     if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height())
         return 0;
-    return Row(*image, y)[x] & 0xFFFFFFu;
+    return image->pixel(x, y) & 0xFFFFFFu;
 }
 
 bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
@@ -225,9 +232,10 @@ bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, 
     Span ys = ClipSpan(dy, dh, image->height());
     if (xs.Empty() || ys.Empty())
         return true;
+    Pixels rows(*image);
     for (int64_t y = ys.Start; y < ys.End; ++y) {
         const uint32_t* in = stretched.data() + size_t(y - dy) * size_t(dw) + size_t(xs.Start - dx);
-        uint32_t* out = Row(*image, int(y));
+        uint32_t* out = rows.Row(y);
         for (int64_t x = xs.Start; x < xs.End; ++x)
             out[x] = Opaque | (*in++ & 0xFFFFFFu);
     }
@@ -244,9 +252,10 @@ Colour ButtonFaceColour()
 
 void EnableCopyLog(bool enabled)
 {
-    CopyLogEnabled = enabled;
-    if (!enabled)
+    // Each recording starts afresh; what was recorded stays to be taken.
+    if (enabled && !CopyLogEnabled)
         CopyLog.clear();
+    CopyLogEnabled = enabled;
 }
 
 std::vector<SurfaceCopyRecord> TakeCopyLog()

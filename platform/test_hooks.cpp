@@ -80,7 +80,7 @@ void SendKey(int key, bool control)
     // Application-wide shortcuts need some window of the program active.
     if (!QApplication::activeWindow() && frame->isVisible()) {
         frame->activateWindow();
-        QCoreApplication::processEvents();
+        (void)QTest::qWaitForWindowActive(frame, 1000);  // keys go out either way
     }
     // The key goes where a player's key would go: the focused control.
     QWidget* target = QApplication::focusWidget();

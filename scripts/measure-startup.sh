@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-10}
-program="$here/build/kaitel32"
+program="${KAITEL_PROGRAM:-$here/build/kaitel32}"
 [ -x "$program" ] || { echo "build the game first (build/kaitel32)"; exit 1; }
 
 display=:$((90 + RANDOM % 100))
@@ -23,7 +23,7 @@ for _ in $(seq "$runs"); do
   start=$(date +%s%N)
   /usr/bin/time -f "%M" -o "$folder/rss" "$program" &
   pid=$!
-  xdotool search --sync --onlyvisible --name "^Irodama" >/dev/null
+  until xdotool search --onlyvisible --name "^Irodama" >/dev/null 2>&1; do sleep 0.005; done
   end=$(date +%s%N)
   times+=($(( (end - start) / 1000000 )))
   window=$(xdotool search --onlyvisible --name "^Irodama" | head -n 1)

@@ -202,8 +202,22 @@ TEST_F(GameFlow, UndoAndRedoRestoreEveryPositionExactly)
 
 TEST_F(GameFlow, UndoRedrawsExactlyTheChangedCells)
 {
+    // The move taken back comes from the last column, so that the undo
+    // changes cells at the right edge of the sheet.
+    UseSheet(PlainTiles, 1);
     ClickLargestGroup();
-    ClickLargestGroup();
+    const int last = Game.SheetSizeX - 1;
+    Cell right = {-1, -1};
+    for (int y = 0; y < Game.SheetSizeY && right.first < 0; ++y) {
+        if (Game.Cells[last][y] == 0)
+            continue;
+        MarkGroup(last, y);
+        if (GroupSize() >= 2)
+            right = {last, y};
+    }
+    ASSERT_NE(right.first, -1);
+    ClickCell(right);
+    ASSERT_EQ(Game.GameOver, 0);
     // A group marked before the undo is drawn again even where the undo
     // brings back the same kind.
     LargestGroup();
@@ -344,6 +358,10 @@ TEST_F(GameFlow, RedoNeverEndsTheSheet)
         RemoveGroup(cell.first, cell.second);
     }
     ASSERT_EQ(IsGameOver(), 1);
+    // The search above leaves a lone tile flagged; no move leaves a mark.
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y)
+            Game.Cells[x][y] &= KindMask;
     const Position end = Now();
     UndoMove();
     RedoMove();

@@ -192,10 +192,11 @@ TEST_F(Marking, MichiNetworkBendsAroundOtherTiles)
 {
     // A path from the top-left corner along the top row, and down the left
     // side, along the bottom and up the right side to row 2. The crossing in
-    // the middle points at all four neighbours, but none points back.
+    // the middle points at all four neighbours, but none points back; the
+    // pair beside it meets only itself.
     SetSheet(MichiTiles, {
                              "6CA",
-                             "342",
+                             "348",
                              "3F3",
                              "5C9",
                          });
@@ -376,6 +377,23 @@ TEST_F(Marking, PointerIsClampedToTheSheet)
         EXPECT_EQ(Game.MarkBox.MinY, c.row);
         EXPECT_TRUE(IsMarked(Game.Cells[c.column][c.row]));
         EXPECT_EQ(GroupSize(), 1);
+    }
+}
+
+TEST_F(Marking, ScoreBarShowsTheGroupUnderThePointer)
+{
+    SetSheet(PlainTiles, {
+                             "1..",
+                             "122",
+                             "132",
+                         });
+    const struct {
+        int column, row;
+        const char* shown;
+    } cases[] = {{0, 0, "3"}, {1, 0, " "}, {1, 2, "1"}, {2, 2, "3"}, {2, 0, " "}};
+    for (const auto& c : cases) {
+        BoardMouseMove(c.column * 32 + 5, c.row * 32 + 5, 0);
+        EXPECT_EQ(ScoreBarText(5), c.shown) << "cell " << c.column << "," << c.row;
     }
 }
 

@@ -234,7 +234,7 @@ TEST_F(Moves, RemovalMatchesTheRowByRowRules)
         return int((random >> 16) % uint32_t(n));
     };
     int removals = 0;
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const int width = 1 + next(14), height = 1 + next(9);
         // Compact columns of random heights, the empty ones at the right.
         Rows rows(height, std::string(width, '.'));
@@ -314,7 +314,7 @@ TEST_F(Moves, RemovalMatchesTheRowByRowRules)
                 ASSERT_EQ(Game.Cells[x][y], expected[x][y]) << "round " << round << " cell " << x << "," << y;
         ASSERT_EQ(drawn, changed) << "round " << round;
     }
-    EXPECT_GT(removals, 200);
+    EXPECT_GT(removals, 250);
 }
 
 TEST_F(Moves, ClickRule)
@@ -339,6 +339,12 @@ TEST_F(Moves, ClickRule)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetSheet(PlainTiles, sheet);
+        // Bytes beyond the sheet are left over from a larger one; marked
+        // ones must not make a click beside the sheet a move.
+        for (int y = 0; y <= 2; ++y)
+            Game.Cells[4][y] = 0x21;
+        for (int x = 0; x <= 4; ++x)
+            Game.Cells[x][2] = 0x21;
         Game.MoveCount = 5;
         MarkGroup(c.marked.first, c.marked.second);
         const Rows before = SheetRows();

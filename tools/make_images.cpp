@@ -18,12 +18,16 @@
 // The game shrinks tiles for the smaller cell sizes by ANDing together all
 // source pixels that fall on one screen pixel. AND never gives more than the
 // smallest value, and values on either side of a power of two AND to far
-// less (127 & 128 is 0). So the drawings keep every channel that should stay
-// bright at or above 128 everywhere on a shape (the stone, the bright channels
-// of each ball), and let shapes that must survive shrinking be darker than
-// what surrounds them (the pipes of the path tiles). Each ball then shrinks
-// to its own mix of bright and dark channels, which keeps the five kinds
-// apart even at 4 pixels.
+// less (127 & 128 is 0), so smooth shading would shrink into dark specks.
+// Two rules keep the small sizes clean:
+// - inside one region (the stone, one ball, the pipes, the paper) every
+//   channel takes its values from a chain of values that nest bitwise, so
+//   that ANDing them gives their minimum (see SnapCanvasToChains);
+// - across regions, the channels that should stay bright (all of the stone,
+//   the strong channels of each ball) stay at 128 or more, and shapes that
+//   must survive are darker than what surrounds them (the pipes).
+// Each ball then shrinks to its own mix of bright and dark channels, which
+// keeps the five kinds and their marked images apart even at 4 pixels.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -53,9 +57,13 @@ double SmoothStep(double edge0, double edge1, double x)
     return t * t * (3 - 2 * t);
 }
 
+// A drawing in full colour, with the region (stone, one ball, a pipe...)
+// that each pixel mostly belongs to.
 struct Canvas {
     int Width = 0, Height = 0;
     std::vector<Rgb> Pixels;
+    std::vector<int> Regions;
+    std::vector<int> Edges;  // the other region of a pixel on a border, else -1
 };
 
 Canvas MakeCanvas(int width, int height, Rgb fill)
@@ -64,8 +72,15 @@ Canvas MakeCanvas(int width, int height, Rgb fill)
     canvas.Width = width;
     canvas.Height = height;
     canvas.Pixels.assign(size_t(width) * size_t(height), fill);
+    canvas.Regions.assign(size_t(width) * size_t(height), 0);
+    canvas.Edges.assign(size_t(width) * size_t(height), -1);
     return canvas;
 }
+
+struct Sample {
+    Rgb Colour;
+    int Region;
+};
 
 Rgb& At(Canvas& canvas, int x, int y) { return canvas.Pixels[size_t(y) * size_t(canvas.Width) + size_t(x)]; }
 
@@ -82,17 +97,29 @@ Vec3 Normalize(Vec3 v)
 double Dot(Vec3 a, Vec3 b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
 // Fills the square (ox, oy, size) with the average of sample(u, v) over a
-// grid of sub-pixel points; u and v run over 0..size inside the square.
+// grid of sub-pixel points; u and v run over 0..size inside the square. The
+// pixel belongs to the region most of its samples fell in.
 template <typename Sampler>
 void RenderSquare(Canvas& canvas, int ox, int oy, int size, int samples, Sampler sample)
 {
+    std::vector<int> votes;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             Rgb sum{0, 0, 0};
+            votes.assign(64, 0);
             for (int j = 0; j < samples; ++j)
-                for (int i = 0; i < samples; ++i)
-                    sum = sum + sample(x + (i + 0.5) / samples, y + (j + 0.5) / samples);
+                for (int i = 0; i < samples; ++i) {
+                    Sample s = sample(x + (i + 0.5) / samples, y + (j + 0.5) / samples);
+                    sum = sum + s.Colour;
+                    ++votes[size_t(s.Region)];
+                }
             At(canvas, ox + x, oy + y) = sum * (1.0 / (samples * samples));
+            size_t at = size_t(oy + y) * size_t(canvas.Width) + size_t(ox + x);
+            int first = int(std::max_element(votes.begin(), votes.end()) - votes.begin());
+            canvas.Regions[at] = first;
+            votes[size_t(first)] = 0;
+            int second = int(std::max_element(votes.begin(), votes.end()) - votes.begin());
+            canvas.Edges[at] = votes[size_t(second)] > 0 ? second : -1;
         }
 }
 
@@ -152,43 +179,43 @@ Rgb Stone(double u, double v, double size, int seed)
 // ---------------------------------------------------------------------------
 // Shaded balls
 
-// Which channels of a ball's colour are bright: they are kept at 128 or
-// more over the whole ball, so that shrinking cannot wipe them out.
+// A ball's lit colour, and for each channel the value it keeps on its dark
+// side. The bright channels of each colour never drop below 128, nor does
+// the stone: where shrinking ANDs a ball's edge with the stone, the top bit
+// of those channels survives and the ball keeps its hue.
 struct BallPaint {
     Rgb Base;
-    bool Bright[3];
+    double Floor[3];
 };
 
 const BallPaint Balls[5] = {
-    {{95, 185, 250}, {false, true, true}},   // light blue
-    {{250, 150, 35}, {true, true, false}},   // orange
-    {{225, 38, 38}, {true, false, false}},   // red
-    {{55, 190, 60}, {false, true, false}},   // green
-    {{40, 62, 205}, {false, false, true}},   // dark blue
+    {{95, 190, 250}, {0, 150, 160}},  // light blue
+    {{255, 160, 10}, {170, 128, 0}},  // orange
+    {{228, 36, 36}, {150, 0, 0}},     // red
+    {{60, 200, 60}, {0, 140, 0}},     // green
+    {{40, 62, 215}, {0, 0, 150}},     // dark blue
 };
 
 const Vec3 LightDirection = Normalize({-0.55, -0.7, 0.8});
 
-// The colour of a ball at unit normal n. brightness scales the lit colour;
-// floor is the least value a bright channel may take.
-Rgb ShadeBall(Vec3 n, const BallPaint& paint, double brightness, double floor)
+// The colour of a ball at unit normal n; brightness scales the light (the
+// marked balls are darker, the selection frames glow).
+Rgb ShadeBall(Vec3 n, const BallPaint& paint, double brightness, bool marked)
 {
     double diffuse = std::max(0.0, Dot(n, LightDirection));
     double bounce = 0.22 * std::pow(std::max(0.0, Dot(n, Normalize({0.5, 0.8, 0.3}))), 2.0);
-    double light = (0.28 + 0.78 * diffuse + bounce) * brightness;
+    double light = (0.12 + 0.9 * diffuse + bounce) * brightness;
     Vec3 half = Normalize({LightDirection.X, LightDirection.Y, LightDirection.Z + 1});
     double highlight = Dot(n, half);
     double specular = std::pow(std::max(0.0, highlight), 70.0) * 0.95 + std::pow(std::max(0.0, highlight), 9.0) * 0.12;
-    double channels[3] = {paint.Base.R, paint.Base.G, paint.Base.B};
+    double base[3] = {paint.Base.R, paint.Base.G, paint.Base.B};
+    double channels[3];
     for (int c = 0; c < 3; ++c) {
-        double value = channels[c] * light;
-        value = value + (255 - value) * Clamp(specular, 0.0, 1.0);
-        value = Clamp(value, 0.0, 255.0);
-        if (paint.Bright[c])
-            value = floor + value * (255 - floor) / 255;
-        else
-            value = value * 0.92;
-        channels[c] = value;
+        // marked balls sink to the least that still keeps the hue
+        double floor = marked && paint.Floor[c] > 0 ? 128 : paint.Floor[c];
+        double value = floor + (base[c] - floor) * light;
+        value = Clamp(value, floor, 255.0);
+        channels[c] = value + (255 - value) * Clamp(specular, 0.0, 1.0);
     }
     return {channels[0], channels[1], channels[2]};
 }
@@ -196,14 +223,14 @@ Rgb ShadeBall(Vec3 n, const BallPaint& paint, double brightness, double floor)
 // The ball centred at (cx, cy) with radius r: its colour at (u, v), or the
 // background when (u, v) is outside it.
 Rgb BallOver(double u, double v, double cx, double cy, double r, const BallPaint& paint, double brightness,
-             double floor, Rgb background)
+             bool marked, Rgb background)
 {
     double dx = (u - cx) / r, dy = (v - cy) / r;
     double d2 = dx * dx + dy * dy;
     if (d2 >= 1)
         return background;
     Vec3 n{dx, dy, std::sqrt(1 - d2)};
-    return ShadeBall(n, paint, brightness, floor);
+    return ShadeBall(n, paint, brightness, marked);
 }
 
 // How much the soft shadow under a ball darkens the stone at (u, v).
@@ -317,57 +344,146 @@ std::vector<uint8_t> Make24BitDib(const Canvas& canvas)
 }
 
 // ---------------------------------------------------------------------------
-// Reducing a drawing to 256 colours: median cut, then a few rounds of
-// k-means. No dithering: dithered pixels would AND into noise when shrunk.
+// Making drawings survive the AND shrinking
+//
+// Within one region every channel takes its values from a chain: a few
+// values each of which holds all the bits of the smaller ones (say 144, 176,
+// 184, 248, 255). ANDing values of one chain gives their minimum, so a
+// shrunk region is simply its darkest pixels, with no stray dark specks.
+// The chain of each region and channel is chosen to fit that channel's values
+// best (least squared error).
+
+std::vector<int> BestChain(const std::vector<double>& histogram)
+{
+    std::vector<double> s0(257, 0), s1(257, 0), s2(257, 0);
+    for (int x = 0; x < 256; ++x) {
+        s0[size_t(x) + 1] = s0[size_t(x)] + histogram[size_t(x)];
+        s1[size_t(x) + 1] = s1[size_t(x)] + histogram[size_t(x)] * x;
+        s2[size_t(x) + 1] = s2[size_t(x)] + histogram[size_t(x)] * x * x;
+    }
+    // squared error of giving every value in lo..hi the level c
+    auto cost = [&](int lo, int hi, int c) {
+        if (hi < lo)
+            return 0.0;
+        double n = s0[size_t(hi) + 1] - s0[size_t(lo)], sum = s1[size_t(hi) + 1] - s1[size_t(lo)];
+        double squares = s2[size_t(hi) + 1] - s2[size_t(lo)];
+        return squares - 2 * c * sum + double(c) * c * n;
+    };
+    std::vector<double> best(256);
+    std::vector<int> previous(256, -1);
+    for (int w = 0; w < 256; ++w) {
+        best[size_t(w)] = cost(0, w, w);
+        for (int u = 0; u < w; ++u) {
+            if ((u & w) != u)
+                continue;
+            int middle = (u + w) / 2;
+            double candidate = best[size_t(u)] + cost(u + 1, middle, u) + cost(middle + 1, w, w);
+            if (candidate < best[size_t(w)]) {
+                best[size_t(w)] = candidate;
+                previous[size_t(w)] = u;
+            }
+        }
+    }
+    int top = 0;
+    double total = 1e300;
+    for (int w = 0; w < 256; ++w) {
+        double candidate = best[size_t(w)] + cost(w + 1, 255, w);
+        if (candidate < total) {
+            total = candidate;
+            top = w;
+        }
+    }
+    std::vector<int> chain;
+    for (int level = top; level >= 0; level = previous[size_t(level)])
+        chain.insert(chain.begin(), level);
+    return chain;
+}
+
+int NearestLevel(const std::vector<int>& chain, double value)
+{
+    int best = chain.front();
+    for (int level : chain)
+        if (std::fabs(level - value) < std::fabs(best - value))
+            best = level;
+    return best;
+}
+
+// The chains of every region, per channel.
+struct RegionChains {
+    std::vector<int> Channel[3];
+};
+
+double ChannelOf(const Rgb& c, int k) { return k == 0 ? c.R : k == 1 ? c.G : c.B; }
+
+Rgb SnapToChains(const RegionChains& chains, const Rgb& colour)
+{
+    return {double(NearestLevel(chains.Channel[0], colour.R)), double(NearestLevel(chains.Channel[1], colour.G)),
+            double(NearestLevel(chains.Channel[2], colour.B))};
+}
+
+// Ordered dither thresholds: smooths the steps between chain levels at full
+// size, while a shrunk 2 x 2 block still ANDs to the lower level.
+const double Bayer4[16] = {0.5 / 16,  8.5 / 16, 2.5 / 16,  10.5 / 16, 12.5 / 16, 4.5 / 16, 14.5 / 16, 6.5 / 16,
+                           3.5 / 16, 11.5 / 16, 1.5 / 16,  9.5 / 16,  15.5 / 16, 7.5 / 16, 13.5 / 16, 5.5 / 16};
+
+int DitheredLevel(const std::vector<int>& chain, double value, double threshold)
+{
+    int below = chain.front(), above = chain.back();
+    for (int level : chain) {
+        if (level <= value)
+            below = level;
+        if (level >= value) {
+            above = level;
+            break;
+        }
+    }
+    if (above <= below)
+        return value <= below ? below : above;
+    return (value - below) / (above - below) > threshold ? above : below;
+}
+
+std::vector<RegionChains> SnapCanvasToChains(Canvas& canvas, bool dither)
+{
+    int regions = *std::max_element(canvas.Regions.begin(), canvas.Regions.end()) + 1;
+    std::vector<RegionChains> chains(static_cast<size_t>(regions));
+    for (int region = 0; region < regions; ++region)
+        for (int k = 0; k < 3; ++k) {
+            std::vector<double> histogram(256, 0);
+            bool any = false;
+            for (size_t i = 0; i < canvas.Pixels.size(); ++i)
+                if (canvas.Regions[i] == region) {
+                    histogram[size_t(ToByte(ChannelOf(canvas.Pixels[i], k)))] += 1;
+                    any = true;
+                }
+            chains[size_t(region)].Channel[k] = any ? BestChain(histogram) : std::vector<int>{0};
+        }
+    for (size_t i = 0; i < canvas.Pixels.size(); ++i) {
+        const RegionChains& own = chains[size_t(canvas.Regions[i])];
+        if (canvas.Edges[i] < 0) {
+            if (dither) {
+                size_t x = i % size_t(canvas.Width), y = i / size_t(canvas.Width);
+                double threshold = Bayer4[(y % 4) * 4 + x % 4];
+                const Rgb& c = canvas.Pixels[i];
+                canvas.Pixels[i] = {double(DitheredLevel(own.Channel[0], c.R, threshold)),
+                                    double(DitheredLevel(own.Channel[1], c.G, threshold)),
+                                    double(DitheredLevel(own.Channel[2], c.B, threshold))};
+            } else {
+                canvas.Pixels[i] = SnapToChains(own, canvas.Pixels[i]);
+            }
+            continue;
+        }
+        // A pixel on a border blends two regions and is ANDed with both when
+        // shrunk; no chain helps it, so it keeps its smooth colour.
+        const Rgb& c = canvas.Pixels[i];
+        canvas.Pixels[i] = {double(ToByte(c.R)), double(ToByte(c.G)), double(ToByte(c.B))};
+    }
+    return chains;
+}
 
 double Distance2(const Rgb& a, const Rgb& b)
 {
     double dr = a.R - b.R, dg = a.G - b.G, db = a.B - b.B;
     return dr * dr * 0.9 + dg * dg * 1.2 + db * db * 0.7;
-}
-
-std::vector<Rgb> MedianCutPalette(const std::vector<Rgb>& pixels, size_t colours)
-{
-    std::vector<std::vector<Rgb>> boxes{pixels};
-    auto channel = [](const Rgb& c, int k) { return k == 0 ? c.R : k == 1 ? c.G : c.B; };
-    while (boxes.size() < colours) {
-        size_t best = boxes.size();
-        int bestChannel = 0;
-        double bestRange = 0;
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].size() < 2)
-                continue;
-            for (int k = 0; k < 3; ++k) {
-                double lo = 1e9, hi = -1e9;
-                for (const Rgb& c : boxes[i]) {
-                    lo = std::min(lo, channel(c, k));
-                    hi = std::max(hi, channel(c, k));
-                }
-                double range = (hi - lo) * std::sqrt(double(boxes[i].size()));
-                if (range > bestRange) {
-                    bestRange = range;
-                    best = i;
-                    bestChannel = k;
-                }
-            }
-        }
-        if (best == boxes.size() || bestRange <= 0)
-            break;
-        std::vector<Rgb>& box = boxes[best];
-        std::sort(box.begin(), box.end(),
-                  [&](const Rgb& a, const Rgb& b) { return channel(a, bestChannel) < channel(b, bestChannel); });
-        std::vector<Rgb> upper(box.begin() + long(box.size() / 2), box.end());
-        box.resize(box.size() / 2);
-        boxes.push_back(upper);
-    }
-    std::vector<Rgb> palette;
-    for (const std::vector<Rgb>& box : boxes) {
-        Rgb sum{0, 0, 0};
-        for (const Rgb& c : box)
-            sum = sum + c;
-        palette.push_back(sum * (1.0 / double(box.size())));
-    }
-    return palette;
 }
 
 size_t Nearest(const std::vector<Rgb>& palette, const Rgb& colour)
@@ -384,34 +500,94 @@ size_t Nearest(const std::vector<Rgb>& palette, const Rgb& colour)
     return best;
 }
 
-void QuantizeTo256(const Canvas& canvas, std::vector<Rgb>& palette, std::vector<uint8_t>& indices)
+// Reduces a drawing already on its chains to 256 colours: every region gets
+// its share of the table, and its colours are merged (k-means) only into
+// colours whose channels lie on its own chains, so that they still nest.
+void ReduceTo256(const Canvas& canvas, const std::vector<RegionChains>& chains, std::vector<Rgb>& palette,
+                 std::vector<uint8_t>& indices)
 {
-    palette = MedianCutPalette(canvas.Pixels, 256);
-    indices.assign(canvas.Pixels.size(), 0);
-    for (int round = 0; round < 8; ++round) {
-        std::vector<Rgb> sums(palette.size(), Rgb{0, 0, 0});
-        std::vector<int> counts(palette.size(), 0);
-        for (size_t i = 0; i < canvas.Pixels.size(); ++i) {
-            size_t k = Nearest(palette, canvas.Pixels[i]);
-            indices[i] = uint8_t(k);
-            sums[k] = sums[k] + canvas.Pixels[i];
-            ++counts[k];
-        }
-        for (size_t k = 0; k < palette.size(); ++k)
-            if (counts[k] > 0)
-                palette[k] = sums[k] * (1.0 / counts[k]);
-    }
+    // The pixels on borders form one more group of their own; their colours
+    // need not lie on any one region's chains.
+    const size_t regions = chains.size() + 1;
+    const size_t borders = chains.size();
+    std::vector<std::vector<size_t>> members(regions);
     for (size_t i = 0; i < canvas.Pixels.size(); ++i)
-        indices[i] = uint8_t(Nearest(palette, canvas.Pixels[i]));
-    // Palettes are written as bytes: round once here so that what the
-    // nearest-colour search saw is what is stored.
-    for (Rgb& colour : palette)
-        colour = {double(ToByte(colour.R)), double(ToByte(colour.G)), double(ToByte(colour.B))};
+        members[canvas.Edges[i] < 0 ? size_t(canvas.Regions[i]) : borders].push_back(i);
+    // shares in proportion to the square root of each region's distinct colours
+    std::vector<size_t> distinct(regions, 0);
+    double weightSum = 0;
+    for (size_t r = 0; r < regions; ++r) {
+        std::vector<uint32_t> seen;
+        for (size_t i : members[r]) {
+            const Rgb& c = canvas.Pixels[i];
+            seen.push_back((uint32_t(ToByte(c.R)) << 16) | (uint32_t(ToByte(c.G)) << 8) | ToByte(c.B));
+        }
+        std::sort(seen.begin(), seen.end());
+        distinct[r] = size_t(std::unique(seen.begin(), seen.end()) - seen.begin());
+        weightSum += std::sqrt(double(distinct[r]));
+    }
+    palette.clear();
+    indices.assign(canvas.Pixels.size(), 0);
+    size_t left = 256;
+    for (size_t r = 0; r < regions; ++r) {
+        if (members[r].empty())
+            continue;
+        size_t share = std::max<size_t>(4, size_t(256 * std::sqrt(double(distinct[r])) / weightSum));
+        share = std::min({share, distinct[r], left - (regions - 1 - r)});
+        // start from the most frequent colours
+        std::vector<std::pair<int, uint32_t>> counts;
+        {
+            std::vector<uint32_t> keys;
+            for (size_t i : members[r]) {
+                const Rgb& c = canvas.Pixels[i];
+                keys.push_back((uint32_t(ToByte(c.R)) << 16) | (uint32_t(ToByte(c.G)) << 8) | ToByte(c.B));
+            }
+            std::sort(keys.begin(), keys.end());
+            for (size_t i = 0; i < keys.size();) {
+                size_t j = i;
+                while (j < keys.size() && keys[j] == keys[i])
+                    ++j;
+                counts.push_back({int(j - i), keys[i]});
+                i = j;
+            }
+            std::stable_sort(counts.begin(), counts.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+        }
+        std::vector<Rgb> centres;
+        for (size_t i = 0; i < share; ++i) {
+            uint32_t key = counts[i].second;
+            centres.push_back({double(key >> 16), double((key >> 8) & 255), double(key & 255)});
+        }
+        for (int round = 0; round < 6; ++round) {
+            std::vector<Rgb> sums(centres.size(), Rgb{0, 0, 0});
+            std::vector<int> n(centres.size(), 0);
+            for (size_t i : members[r]) {
+                size_t k = Nearest(centres, canvas.Pixels[i]);
+                sums[k] = sums[k] + canvas.Pixels[i];
+                ++n[k];
+            }
+            for (size_t k = 0; k < centres.size(); ++k) {
+                if (n[k] == 0)
+                    continue;
+                Rgb mean = sums[k] * (1.0 / n[k]);
+                centres[k] = r == borders ? Rgb{double(ToByte(mean.R)), double(ToByte(mean.G)), double(ToByte(mean.B))}
+                                          : SnapToChains(chains[r], mean);
+            }
+        }
+        for (size_t i : members[r])
+            indices[i] = uint8_t(palette.size() + Nearest(centres, canvas.Pixels[i]));
+        palette.insert(palette.end(), centres.begin(), centres.end());
+        left -= centres.size();
+    }
     palette.resize(256, Rgb{0, 0, 0});
 }
 
 // ---------------------------------------------------------------------------
 // Image 103: the Plain tiles
+
+// Regions of the Plain and Animated drawings: the stone, then the balls.
+constexpr int StoneRegion = 0;
+int BallRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 
 Canvas DrawPlainTiles()
 {
@@ -424,13 +600,17 @@ Canvas DrawPlainTiles()
             RenderSquare(canvas, column * cell, row * cell, cell, 6, [&](double u, double v) {
                 Rgb stone = Stone(u, v, cell, 11);
                 if (column == 0)
-                    return stone;
+                    return Sample{stone, StoneRegion};
                 const BallPaint& paint = Balls[column - 1];
                 double shadow = marked ? ConeShadow(u, v, centre, centre, radius)
                                        : ContactShadow(u, v, centre, centre, radius);
                 Rgb ground = Darken(stone, shadow);
-                return marked ? BallOver(u, v, centre, centre, radius, paint, 0.72, 128, ground)
-                              : BallOver(u, v, centre, centre, radius, paint, 1.0, 140, ground);
+                double dx = u - centre, dy = v - centre;
+                if (dx * dx + dy * dy >= radius * radius)
+                    return Sample{ground, StoneRegion};
+                Rgb ball = marked ? BallOver(u, v, centre, centre, radius, paint, 0.6, true, ground)
+                                  : BallOver(u, v, centre, centre, radius, paint, 1.0, false, ground);
+                return Sample{ball, BallRegion(column, marked)};
             });
         }
     return canvas;
@@ -461,16 +641,33 @@ Rgb PaperGround(double u, double v, double size, bool marked)
     return {Clamp(colour.R, 0, 255), Clamp(colour.G, 0, 255), Clamp(colour.B, 0, 255)};
 }
 
-// A tube of the given half width whose centre line lies at distance d:
-// rounder in the middle, darker toward its walls.
-Rgb TubeColour(double d, double halfWidth, Rgb body, Rgb shine)
+// A pipe lit from the upper left. offset runs across the pipe from -1 to 1
+// (toward the left for an upright pipe, toward the top for a level one).
+Rgb PipeColour(double offset, bool upright, Rgb body, Rgb shine)
 {
-    double t = Clamp(d / halfWidth, 0.0, 1.0);
-    double light = 0.55 + 0.5 * std::sqrt(1 - t * t);
-    Rgb colour = body * light;
-    double gleam = std::pow(std::max(0.0, 1 - std::fabs(t - 0.0) * 2.6), 2.0);
-    return Mix(colour, shine, 0.55 * gleam);
+    double t = Clamp(offset, -1.0, 1.0);
+    double z = std::sqrt(1 - t * t);
+    Vec3 n = upright ? Vec3{t, 0, z} : Vec3{0, t, z};
+    double diffuse = std::max(0.0, Dot(n, LightDirection));
+    Vec3 half = Normalize({LightDirection.X, LightDirection.Y, LightDirection.Z + 1});
+    double specular = std::pow(std::max(0.0, Dot(n, half)), 24.0);
+    return Mix(body * (0.45 + 0.7 * diffuse), shine, 0.8 * specular);
 }
+
+// The joint in the middle: a dome of the pipe's colour.
+Rgb JointColour(double dx, double dy, Rgb body, Rgb shine)
+{
+    double d2 = std::min(1.0, dx * dx + dy * dy);
+    Vec3 n{dx, dy, std::sqrt(1 - d2)};
+    double diffuse = std::max(0.0, Dot(n, LightDirection));
+    Vec3 half = Normalize({LightDirection.X, LightDirection.Y, LightDirection.Z + 1});
+    double specular = std::pow(std::max(0.0, Dot(n, half)), 30.0);
+    return Mix(body * (0.4 + 0.75 * diffuse), shine, 0.85 * specular);
+}
+
+// Regions of the Michi drawing.
+int PaperRegion(bool marked) { return marked ? 1 : 0; }
+int PipeRegion(bool marked) { return marked ? 3 : 2; }
 
 Canvas DrawMichiTiles()
 {
@@ -480,49 +677,51 @@ Canvas DrawMichiTiles()
     for (int mask = 0; mask < 16; ++mask)
         for (int marked = 0; marked < 2; ++marked) {
             int ox = (mask & 7) * cell, oy = ((mask >> 3) + 2 * marked) * cell;
-            Rgb body = marked ? Rgb{215, 70, 20} : Rgb{52, 84, 128};
-            Rgb shine = marked ? Rgb{255, 200, 120} : Rgb{150, 185, 220};
-            Rgb rim = marked ? Rgb{120, 30, 0} : Rgb{22, 34, 58};
+            Rgb body = marked ? Rgb{225, 75, 20} : Rgb{60, 96, 146};
+            Rgb shine = marked ? Rgb{255, 222, 160} : Rgb{200, 225, 250};
+            Rgb rim = marked ? Rgb{110, 28, 0} : Rgb{20, 32, 56};
+            // The nearest arm to (u, v): its distance and the signed offset
+            // across it. Arms reach past the edge so that neighbouring
+            // tiles join seamlessly.
+            auto nearestArm = [&](double u, double v, double& offset, bool& upright) {
+                double d = 1e9;
+                auto consider = [&](bool present, double bx, double by, bool isUpright) {
+                    if (!present)
+                        return;
+                    double distance = SegmentDistance(u, v, c, c, bx, by);
+                    if (distance < d) {
+                        d = distance;
+                        upright = isUpright;
+                        offset = isUpright ? u - c : v - c;
+                    }
+                };
+                consider(mask & 1, c, -2, true);
+                consider(mask & 2, c, cell + 2, true);
+                consider(mask & 4, cell + 2, c, false);
+                consider(mask & 8, -2, c, false);
+                return d;
+            };
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
                 Rgb ground = PaperGround(u, v, cell, marked != 0);
                 if (mask == 0)
-                    return ground;
-                // distance to the nearest arm (arms reach past the edge so that
-                // neighbouring tiles join seamlessly)
-                double d = 1e9;
-                if (mask & 1)
-                    d = std::min(d, SegmentDistance(u, v, c, c, c, -2));
-                if (mask & 2)
-                    d = std::min(d, SegmentDistance(u, v, c, c, c, cell + 2));
-                if (mask & 4)
-                    d = std::min(d, SegmentDistance(u, v, c, c, cell + 2, c));
-                if (mask & 8)
-                    d = std::min(d, SegmentDistance(u, v, c, c, -2, c));
-                double hub = std::sqrt((u - c) * (u - c) + (v - c) * (v - c));
-                // a soft drop shadow to the lower right
-                double sd = 1e9;
-                if (mask & 1)
-                    sd = std::min(sd, SegmentDistance(u - 1.5, v - 1.5, c, c, c, -2));
-                if (mask & 2)
-                    sd = std::min(sd, SegmentDistance(u - 1.5, v - 1.5, c, c, c, cell + 2));
-                if (mask & 4)
-                    sd = std::min(sd, SegmentDistance(u - 1.5, v - 1.5, c, c, cell + 2, c));
-                if (mask & 8)
-                    sd = std::min(sd, SegmentDistance(u - 1.5, v - 1.5, c, c, -2, c));
-                double shubs = std::sqrt((u - 1.5 - c) * (u - 1.5 - c) + (v - 1.5 - c) * (v - 1.5 - c));
-                double shadow = std::max(SmoothStep(halfWidth + 2.0, halfWidth, sd),
-                                         SmoothStep(hubRadius + 2.0, hubRadius, shubs));
-                Rgb colour = Darken(ground, 0.18 * shadow);
+                    return Sample{ground, PaperRegion(marked != 0)};
+                double offset = 0, shadowOffset = 0;
+                bool upright = false, shadowUpright = false;
+                double d = nearestArm(u, v, offset, upright);
+                double hub = std::hypot(u - c, v - c);
                 if (hub < hubRadius) {
-                    // the joint: a flat ring with a round boss in the middle
-                    if (hub > hubRadius - 1.2)
-                        colour = rim;
-                    else
-                        colour = TubeColour(hub * 0.8, hubRadius, body, shine);
-                } else if (d < halfWidth) {
-                    colour = d > halfWidth - 1.0 ? rim : TubeColour(d, halfWidth, body, shine);
+                    Rgb joint = hub > hubRadius - 1.1 ? rim : JointColour((u - c) / hubRadius, (v - c) / hubRadius, body, shine);
+                    return Sample{joint, PipeRegion(marked != 0)};
                 }
-                return colour;
+                if (d < halfWidth) {
+                    Rgb pipe = d > halfWidth - 1.0 ? rim : PipeColour(offset / (halfWidth - 1.0), upright, body, shine);
+                    return Sample{pipe, PipeRegion(marked != 0)};
+                }
+                // a soft drop shadow to the lower right
+                double shadow = std::max(
+                    SmoothStep(halfWidth + 2.2, halfWidth, nearestArm(u - 1.6, v - 1.6, shadowOffset, shadowUpright)),
+                    SmoothStep(hubRadius + 2.2, hubRadius, std::hypot(u - 1.6 - c, v - 1.6 - c)));
+                return Sample{Darken(ground, 0.2 * shadow), PaperRegion(marked != 0)};
             });
         }
     return canvas;
@@ -538,29 +737,27 @@ Canvas DrawAnimatedTiles()
     const int cell = 24;
     const double radius = 10.0, centre = 11.7;
     Canvas canvas = MakeCanvas(AnimatedFrames * cell, 16 * cell, {0, 0, 0});
-    auto stoneCell = [&](int ox, int oy) {
-        RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) { return Stone(u, v, cell, 23); });
-    };
     for (int column = 0; column < AnimatedFrames; ++column)
-        stoneCell(column * cell, 0);
+        RenderSquare(canvas, column * cell, 0, cell, 6,
+                     [&](double u, double v) { return Sample{Stone(u, v, cell, 23), StoneRegion}; });
     for (int kind = 1; kind <= 5; ++kind) {
         const BallPaint& paint = Balls[kind - 1];
         auto ballCell = [&](int ox, int oy, double scale, double brightness, double sparkle) {
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
                 Rgb stone = Stone(u, v, cell, 23);
                 double r = radius * scale;
-                if (r < 0.05)
-                    return stone;
-                Rgb ground = Darken(stone, ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale));
-                Rgb colour = BallOver(u, v, centre, centre, r, paint, brightness, 140, ground);
+                Rgb ground = r < 0.05 ? stone : Darken(stone, ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale));
+                double d = std::hypot(u - centre, v - centre);
+                Sample sample{ground, StoneRegion};
+                if (d < r)
+                    sample = Sample{BallOver(u, v, centre, centre, r, paint, brightness, false, ground), BallRegion(kind, false)};
                 if (sparkle > 0) {
                     // a thin ring of light that widens while the ball goes
-                    double d = std::sqrt((u - centre) * (u - centre) + (v - centre) * (v - centre));
                     double ringRadius = radius * (1.05 - 0.55 * scale);
                     double ring = SmoothStep(1.3, 0.0, std::fabs(d - ringRadius)) * sparkle;
-                    colour = Mix(colour, Rgb{255, 255, 240}, Clamp(ring, 0.0, 1.0) * 0.8);
+                    sample.Colour = Mix(sample.Colour, Rgb{255, 255, 240}, Clamp(ring, 0.0, 1.0) * 0.8);
                 }
-                return colour;
+                return sample;
             });
         };
         // the still image, repeated along its row
@@ -622,21 +819,20 @@ void DrawArt(IndexedImage& image, int ox, int oy, const std::vector<std::string>
         }
 }
 
-// A small ball for the toolbar: shaded, then snapped to the 16 colours.
+// A small ball for the toolbar in three of the 16 colours: a dark rim and
+// shadow toward the lower right, a white spot of light at the upper left.
 void DrawSmallBall(IndexedImage& image, double cx, double cy, double r, uint8_t light, uint8_t dark)
 {
     for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
         for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
             double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            double d = std::sqrt(dx * dx + dy * dy);
+            double d = std::hypot(dx, dy);
             if (d > r)
                 continue;
-            double hx = dx + r * 0.35, hy = dy + r * 0.35;
-            double highlight = std::sqrt(hx * hx + hy * hy);
             uint8_t colour = light;
-            if (d > r - 1.0 || dx + dy > r * 0.75)
+            if (d > r - 0.95 || (dx + dy) / r > 0.85)
                 colour = dark;
-            if (highlight < r * 0.3)
+            if (std::hypot(dx + r * 0.38, dy + r * 0.38) < r * 0.28)
                 colour = White;
             SetPixel(image, x, y, colour);
         }
@@ -669,9 +865,9 @@ IndexedImage DrawToolbarImages()
 {
     IndexedImage image = MakeIndexed(96, 16, Silver);
     // 0 New: a cluster of coloured balls
-    DrawSmallBall(image, 5.0, 10.6, 4.2, Red, Maroon);
-    DrawSmallBall(image, 11.2, 10.6, 4.2, Lime, DarkGreen);
-    DrawSmallBall(image, 8.1, 5.1, 4.2, Blue, Navy);
+    DrawSmallBall(image, 8.0, 5.2, 4.1, Blue, Navy);
+    DrawSmallBall(image, 4.5, 11.0, 4.1, Red, Maroon);
+    DrawSmallBall(image, 11.5, 11.0, 4.1, Yellow, Olive);
     // 1 High Score: a flag on its pole with the figure 1
     DrawArt(image, 16, 0,
             {
@@ -696,10 +892,8 @@ IndexedImage DrawToolbarImages()
     // 2 Again: two triangles pointing left; 3 Undo: one; 4 Redo: one to the right
     FillTriangle(image, 32, 1.0, 8.0, 8.5, 2.0, 8.5, 14.0, Blue, Navy);
     FillTriangle(image, 32, 7.5, 8.0, 15.0, 2.0, 15.0, 14.0, Blue, Navy);
-    FillTriangle(image, 48, 3.0, 8.0, 12.5, 1.5, 12.5, 14.5, DarkGreen, Black);
-    FillTriangle(image, 48, 4.4, 8.0, 11.3, 3.3, 11.3, 12.7, Lime, DarkGreen);
-    FillTriangle(image, 64, 13.0, 8.0, 3.5, 1.5, 3.5, 14.5, DarkGreen, Black);
-    FillTriangle(image, 64, 11.6, 8.0, 4.7, 3.3, 4.7, 12.7, Lime, DarkGreen);
+    FillTriangle(image, 48, 3.5, 8.0, 12.0, 2.0, 12.0, 14.0, Blue, Navy);
+    FillTriangle(image, 64, 12.5, 8.0, 4.0, 2.0, 4.0, 14.0, Blue, Navy);
     // 5 stays blank
     return image;
 }
@@ -815,9 +1009,10 @@ int main(int argc, char** argv)
     const std::string source = argv[1], dataDirectory = argv[2];
 
     Canvas plain = DrawPlainTiles();
+    std::vector<RegionChains> chains = SnapCanvasToChains(plain, false);
     std::vector<Rgb> palette;
     std::vector<uint8_t> indices;
-    QuantizeTo256(plain, palette, indices);
+    ReduceTo256(plain, chains, palette, indices);
     std::vector<uint8_t> tiles = MakeDib(plain.Width, plain.Height, 8, palette, indices, nullptr);
     std::vector<uint8_t> scoreIcons = MakeIndexedDib(DrawScoreIcons());
     std::vector<uint8_t> toolbar = MakeIndexedDib(DrawToolbarImages());
@@ -828,8 +1023,11 @@ int main(int argc, char** argv)
     }
     const std::string michiPath = dataDirectory + "/tiles/michi.bmp";
     const std::string animatedPath = dataDirectory + "/tiles/animated.bmp";
-    if (!WriteBmpFile(michiPath, Make24BitDib(DrawMichiTiles()), 0) ||
-        !WriteBmpFile(animatedPath, Make24BitDib(DrawAnimatedTiles()), 0)) {
+    Canvas michi = DrawMichiTiles();
+    SnapCanvasToChains(michi, false);
+    Canvas animated = DrawAnimatedTiles();
+    SnapCanvasToChains(animated, false);
+    if (!WriteBmpFile(michiPath, Make24BitDib(michi), 0) || !WriteBmpFile(animatedPath, Make24BitDib(animated), 0)) {
         std::fprintf(stderr, "make_images: cannot write the tile sets into %s/tiles\n", dataDirectory.c_str());
         return 1;
     }

@@ -1,6 +1,8 @@
-// The toolbar and the score bar. The bars are created and laid out here; the
-// texts they show, the icon row, the Redo button's state and the Bar Option's
-// pop-up are not maintained yet.
+// The toolbar and the score bar. The bars are created and laid out here, the
+// Redo and New buttons are enabled and disabled, and the score bar shows the
+// size of the group under the pointer; the move counter, the other texts of
+// the score bar, the icon row and the Bar Option's pop-up are not maintained
+// yet.
 #include "window/toolbar_score_bar.h"
 
 #include <cstring>
@@ -83,8 +85,20 @@ void LayOutScoreBarParts(int windowWidth)
 void UpdateMoveCounter() {}
 void UpdateScoreTexts() {}
 void DrawScoreIcons(int) {}
-void SetRedoButton(bool) {}
-void SetNewButton(bool) {}
+// Only the buttons change; the menu items and accelerators stay enabled.
+void SetRedoButton(bool enabled)
+{
+    EnableToolbarButton(CmdRedo, enabled);
+}
+
+void SetNewButton(bool enabled)
+{
+    EnableToolbarButton(CmdNew, enabled);
+}
+
 void RefreshAutoToolbar() {}
-void ShowGroupSizePart(int) {}
+void ShowGroupSizePart(int groupSize)
+{
+    SetScoreBarText(5, groupSize > 0 ? std::to_string(groupSize) : std::string(" "));
+}
 bool BarAutoShow(int, int, unsigned) { return false; }
