@@ -388,7 +388,13 @@ void NoteClientDrawn(const QRect& rect)
 {
     if (!Parts.Client || rect.isEmpty())
         return;
-    Parts.Drawn |= rect;
+    // A plain bounding box: cells are drawn by the tens of thousands.
+    if (Parts.Drawn.isEmpty())
+        Parts.Drawn = rect;
+    else
+        Parts.Drawn.setCoords(std::min(Parts.Drawn.left(), rect.left()), std::min(Parts.Drawn.top(), rect.top()),
+                              std::max(Parts.Drawn.right(), rect.right()),
+                              std::max(Parts.Drawn.bottom(), rect.bottom()));
     if (Parts.FlushPosted)
         return;
     Parts.FlushPosted = true;

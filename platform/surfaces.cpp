@@ -56,10 +56,39 @@ Span ClipSpan(int64_t start, int64_t length, int64_t limit)
     return {std::max<int64_t>(start, 0), std::min<int64_t>(start + length, limit)};
 }
 
-// The pixel rows of an image, looked up once per drawing call: asking an
-// image for writable bits checks its sharing every time.
+// Asking an image for writable bits checks its sharing and runs the
+// toolkit's cache hooks every time, which costs more than copying a small
+// cell. The bits stay where they are until the image is detached or
+// replaced, which its cache key tells, so they are looked up once.
+uchar* WritableBits(QImage& image)
+{
+    struct Entry {
+        const QImage* Image;
+        qint64 Key;
+        uchar* Bits;
+    };
+    static Entry cache[8];
+    static size_t next = 0;
+    const qint64 key = image.cacheKey();
+    for (const Entry& entry : cache)
+        if (entry.Image == &image && entry.Key == key)
+            return entry.Bits;
+    uchar* bits = image.bits();
+    Entry* slot = nullptr;
+    for (Entry& entry : cache)
+        if (entry.Image == &image)
+            slot = &entry;
+    if (!slot) {
+        slot = &cache[next];
+        next = (next + 1) % (sizeof cache / sizeof cache[0]);
+    }
+    *slot = {&image, image.cacheKey(), bits};
+    return bits;
+}
+
+// The pixel rows of an image, looked up once per drawing call.
 struct Pixels {
-    explicit Pixels(QImage& image) : Bits(image.bits()), Stride(image.bytesPerLine()) {}
+    explicit Pixels(QImage& image) : Bits(WritableBits(image)), Stride(image.bytesPerLine()) {}
     uint32_t* Row(int64_t y) const { return reinterpret_cast<uint32_t*>(Bits + qsizetype(y) * Stride); }
     uchar* Bits;
     qsizetype Stride;
@@ -120,34 +149,63 @@ PlatformSize SurfaceSize(SurfaceId surface)
     return {image->width(), image->height()};
 }
 
+namespace {
+
+// What a copy needs of a surface, gathered once per call.
+struct RawSurface {
+    uint32_t* Bits;
+    int64_t Stride;  // in pixels
+    int64_t Width, Height;
+};
+
+bool GetRawSurface(SurfaceId surface, RawSurface& raw)
+{
+    QImage* image = SurfaceImage(surface);
+    if (!image)
+        return false;
+    raw.Bits = reinterpret_cast<uint32_t*>(WritableBits(*image));
+    raw.Stride = image->bytesPerLine() / int64_t(sizeof(uint32_t));
+    raw.Width = image->width();
+    raw.Height = image->height();
+    return true;
+}
+
+}  // namespace
+
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
 {
     if (CopyLogEnabled && destination == WindowSurface && CopyLog.size() < MaxCopyLogEntries)
         CopyLog.push_back({dx, dy, w, h, source, sx, sy});
-    QImage* target = SurfaceImage(destination);
-    QImage* from = SurfaceImage(source);
-    if (!target || !from || w <= 0 || h <= 0)
+    RawSurface out, in;
+    if (w <= 0 || h <= 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
         return;
-    // Clip the rectangle (in offsets from its corner) to both images.
-    int64_t left = std::max<int64_t>({0, -int64_t(dx), -int64_t(sx)});
-    int64_t top = std::max<int64_t>({0, -int64_t(dy), -int64_t(sy)});
-    int64_t right = std::min<int64_t>({w, int64_t(target->width()) - dx, int64_t(from->width()) - sx});
-    int64_t bottom = std::min<int64_t>({h, int64_t(target->height()) - dy, int64_t(from->height()) - sy});
+    // Clip the rectangle (in offsets from its corner) to both surfaces; in
+    // 64 bits so that no argument can overflow.
+    int64_t left = 0, top = 0, right = w, bottom = h;
+    left = std::max(left, -int64_t(dx));
+    left = std::max(left, -int64_t(sx));
+    top = std::max(top, -int64_t(dy));
+    top = std::max(top, -int64_t(sy));
+    right = std::min(right, out.Width - dx);
+    right = std::min(right, in.Width - sx);
+    bottom = std::min(bottom, out.Height - dy);
+    bottom = std::min(bottom, in.Height - sy);
     if (right <= left || bottom <= top)
         return;
-    int targetX = int(dx + left), sourceX = int(sx + left);
-    size_t bytes = size_t(right - left) * sizeof(uint32_t);
-    int rows = int(bottom - top);
-    // The target first: when both are one image, the source then reads the
-    // same bits.
-    Pixels out(*target), in(*from);
+    const int64_t targetX = dx + left, sourceX = sx + left;
+    const size_t bytes = size_t(right - left) * sizeof(uint32_t);
+    const int64_t rows = bottom - top;
+    uint32_t* target = out.Bits + (dy + top) * out.Stride + targetX;
+    const uint32_t* from = in.Bits + (sy + top) * in.Stride + sourceX;
     // A copy within one surface moving down must go bottom-up.
-    bool upward = target == from && dy > sy;
-    for (int i = 0; i < rows; ++i) {
-        int k = upward ? rows - 1 - i : i;
-        std::memmove(out.Row(dy + top + k) + targetX, in.Row(sy + top + k) + sourceX, bytes);
+    if (out.Bits == in.Bits && dy > sy) {
+        for (int64_t i = rows - 1; i >= 0; --i)
+            std::memmove(target + i * out.Stride, from + i * in.Stride, bytes);
+    } else {
+        for (int64_t i = 0; i < rows; ++i)
+            std::memmove(target + i * out.Stride, from + i * in.Stride, bytes);
     }
-    NoteDrawn(destination, targetX, int(dy + top), int(right - left), rows);
+    NoteDrawn(destination, int(targetX), int(dy + top), int(right - left), int(rows));
 }
 
 void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour)
