@@ -163,10 +163,26 @@ bool GetRawSurface(SurfaceId surface, RawSurface& raw)
     QImage* image = SurfaceImage(surface);
     if (!image)
         return false;
-    raw.Bits = reinterpret_cast<uint32_t*>(WritableBits(*image));
-    raw.Stride = image->bytesPerLine() / int64_t(sizeof(uint32_t));
-    raw.Width = image->width();
-    raw.Height = image->height();
+    // Cells are copied by the tens of thousands: keep what each surface's
+    // image told last time, for as long as its cache key says it is the same.
+    struct Entry {
+        const QImage* Image = nullptr;
+        qint64 Key = 0;
+        RawSurface Raw{};
+    };
+    static std::vector<Entry> cache;
+    if (cache.size() <= size_t(surface))
+        cache.resize(size_t(surface) + 1);
+    Entry& entry = cache[size_t(surface)];
+    if (entry.Image != image || entry.Key != image->cacheKey()) {
+        entry.Raw.Bits = reinterpret_cast<uint32_t*>(WritableBits(*image));
+        entry.Raw.Stride = image->bytesPerLine() / int64_t(sizeof(uint32_t));
+        entry.Raw.Width = image->width();
+        entry.Raw.Height = image->height();
+        entry.Image = image;
+        entry.Key = image->cacheKey();
+    }
+    raw = entry.Raw;
     return true;
 }
 
