@@ -294,6 +294,139 @@ void SetScoreBarText(int part, const std::string& text);
 std::string ScoreBarText(int part);
 
 // ---------------------------------------------------------------------------
+// Dialogs: a template (data) plus a procedure that reacts to the dialog's
+// messages. The layer builds the window with absolutely placed controls; all
+// positions and sizes in a template are dialog units of the template's font:
+// x units are a quarter of the font's average character width, y units an
+// eighth of its height. Fonts: "ＭＳ Ｐゴシック" is IPAPGothic, "ＭＳ ゴシック"
+// IPAGothic, "ＭＳ 明朝" IPAMincho.
+
+enum class ControlKind {
+    Static,         // a line of text
+    Edit,           // a one-line edit field
+    ListBox,        // a list of text rows; rows may hold tab-separated columns
+    Button,         // a push button; pressing it sends a command with its id
+    DefaultButton,  // the push button that Enter presses
+    ComboBox,       // a drop-down list with an edit field
+    HorizontalScrollBar,
+    GroupBox,
+};
+
+// Control style flags.
+constexpr unsigned ControlBorder = 0x0001;
+constexpr unsigned ControlReadOnly = 0x0002;
+constexpr unsigned ControlHidden = 0x0004;
+constexpr unsigned ControlDisabled = 0x0008;
+constexpr unsigned ControlVerticalScroll = 0x0010;   // list boxes
+constexpr unsigned ControlTabStops = 0x0020;         // list boxes: default tab stops
+constexpr unsigned ControlNotify = 0x0040;           // list boxes: selection notifications
+constexpr unsigned ControlAutoHorizontalScroll = 0x0080;  // edit fields scroll sideways
+
+struct ControlTemplate {
+    ControlKind Kind;
+    int Id;
+    const char* Text;
+    int X, Y, Width, Height;  // dialog units
+    unsigned Style;
+};
+
+// Dialog style flags.
+constexpr unsigned DialogCaption = 0x0001;      // a title bar with the caption
+constexpr unsigned DialogSystemMenu = 0x0002;   // a close box
+constexpr unsigned DialogSystemModal = 0x0004;  // blocks the whole program while modal
+
+struct DialogTemplate {
+    int Id;
+    const char* Caption;
+    const char* FontName;
+    int FontPoints;
+    int Width, Height;  // dialog units
+    unsigned Style;
+    const ControlTemplate* Controls;
+    size_t ControlCount;
+};
+
+using DialogId = int;  // 0 is no dialog
+
+enum class DialogMessageKind {
+    Init,      // the dialog has been built, before it is shown
+    Command,   // Id: the control; Code: its notification (0 for a button press)
+    Activate,  // Code: 1 when the dialog became active, 0 when it lost activation
+    Scroll,    // Id: the scroll bar; Code: the request below; Position: the thumb position
+    Show,      // Code: 1 shown, 0 hidden
+};
+
+// Notifications of a Command message.
+constexpr int ListSelectionChanged = 1;
+constexpr int ListDoubleClicked = 2;
+constexpr int ComboSelectionChanged = 1;
+constexpr int ComboEditChanged = 5;
+
+// Scroll requests.
+constexpr int ScrollLineLeft = 0;
+constexpr int ScrollLineRight = 1;
+constexpr int ScrollPageLeft = 2;
+constexpr int ScrollPageRight = 3;
+constexpr int ScrollThumbPosition = 4;
+constexpr int ScrollThumbTrack = 5;
+constexpr int ScrollLeftEnd = 6;
+constexpr int ScrollRightEnd = 7;
+constexpr int ScrollEnd = 8;
+
+struct DialogMessage {
+    DialogMessageKind Kind;
+    int Id;
+    int Code;
+    int Position;
+};
+
+// The procedure returns nonzero when it handled the message.
+using DialogProcedure = int (*)(DialogId dialog, const DialogMessage& message);
+
+// A modeless dialog owned by the main window, created hidden; Init is sent
+// before this returns.
+DialogId CreateModelessDialog(const DialogTemplate& dialog, DialogProcedure procedure);
+// Runs a modal dialog owned by the main window in a nested event loop until
+// the procedure calls EndModalDialog; returns the code given there.
+int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure);
+void EndModalDialog(DialogId dialog, int result);
+void DestroyDialog(DialogId dialog);
+bool DialogExists(DialogId dialog);
+
+void ShowDialog(DialogId dialog, bool shown);
+bool IsDialogVisible(DialogId dialog);
+// Screen position of the dialog's top-left corner (its frame).
+void MoveDialog(DialogId dialog, int x, int y, bool repaint);
+PlatformPoint DialogPosition(DialogId dialog);
+
+void SetDialogItemText(DialogId dialog, int id, const std::string& text);
+std::string DialogItemText(DialogId dialog, int id);
+void ShowDialogItem(DialogId dialog, int id, bool shown);
+bool IsDialogItemVisible(DialogId dialog, int id);
+void EnableDialogItem(DialogId dialog, int id, bool enabled);
+bool IsDialogItemEnabled(DialogId dialog, int id);
+void FocusDialogItem(DialogId dialog, int id);
+// Selects the whole text of an edit field.
+void SelectAllDialogItemText(DialogId dialog, int id);
+// The pixel rectangle of a control inside its dialog (for tests and layout).
+PlatformRect DialogItemRect(DialogId dialog, int id);
+
+// List boxes and the lists of combo boxes. Indices count from 0.
+void ClearListRows(DialogId dialog, int id);
+int AppendListRow(DialogId dialog, int id, const std::string& text);
+void InsertListRow(DialogId dialog, int id, int index, const std::string& text);
+void DeleteListRow(DialogId dialog, int id, int index);
+int ListRowCount(DialogId dialog, int id);
+std::string ListRow(DialogId dialog, int id, int index);
+void SelectListRow(DialogId dialog, int id, int index);  // -1 selects none
+int SelectedListRow(DialogId dialog, int id);
+
+// Horizontal scroll bars.
+void SetScrollRange(DialogId dialog, int id, int minimum, int maximum);
+void SetScrollPosition(DialogId dialog, int id, int position);
+int ScrollPosition(DialogId dialog, int id);
+
+// ---------------------------------------------------------------------------
 // Test hooks. They let tests drive the real window offscreen.
 
 // Makes the single-instance check private to this process, so that test
@@ -308,6 +441,16 @@ struct MessageBoxRecord {
 };
 // Every message box shown since the last call.
 std::vector<MessageBoxRecord> TakeMessageBoxLog();
+
+// Answers the next modal dialog: once it is up, the given items get their
+// texts (as if typed), then the button is pressed (through a real click).
+struct DialogItemInput {
+    int Id;
+    std::string Text;
+};
+void QueueModalDialogAnswer(const std::vector<DialogItemInput>& inputs, int button);
+// The modal dialog now running (0 when none), to look at it from a test.
+DialogId RunningModalDialog();
 
 // Answers the next file dialogs: a path, or an empty text for Cancel.
 void QueueFileDialogAnswer(const std::string& path);
