@@ -15,6 +15,7 @@
 #include "engine/sheet_generator.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
+#include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
 #include "window/tile_animation.h"
@@ -22,8 +23,6 @@
 #include "window/tile_bitmap.h"
 
 namespace {
-
-using Cell = std::pair<int, int>;
 
 // Everything a move changes, to compare positions exactly.
 struct Position {
@@ -54,18 +53,6 @@ void PrintTo(const Position& p, std::ostream* out)
     *out << "score " << p.Score << " kinds " << p.Kinds[0] << "," << p.Kinds[1] << "," << p.Kinds[2] << " cells";
     for (uint8_t c : p.Cells)
         *out << ' ' << int(c);
-}
-
-std::set<Cell> DrawnCells(const std::vector<SurfaceCopyRecord>& log)
-{
-    std::set<Cell> cells;
-    const int size = Game.CellSize;
-    for (const SurfaceCopyRecord& copy : log) {
-        if (copy.Source != TileBitmap || copy.DestinationX < 2 || copy.DestinationY < TopOffset())
-            continue;
-        cells.insert({(copy.DestinationX - 2) / size, (copy.DestinationY - TopOffset()) / size});
-    }
-    return cells;
 }
 
 // The first cell of the largest group on the sheet, or (-1, -1) when no
