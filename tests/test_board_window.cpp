@@ -215,6 +215,8 @@ TEST_F(BoardWindow, FinishedSheetAsksToPlayItAgain)
     LoadSheet(columns, 12);
     const int32_t tane = Game.Tane;
 
+    // A rest of 0 is a record: the name dialog comes up and is accepted.
+    QueueModalDialogAnswer({}, 1);
     ClickCell(0, 11);
     EXPECT_EQ(Game.GameOver, 1);
     EXPECT_EQ(Rest(), 0);
