@@ -12,7 +12,8 @@ void SaveSettings();
 bool FileExists(const std::string& path);
 
 // The settings file read whole; false (and an empty text) when it cannot be
-// opened.
+// opened. Lines end in LF; a file written on the original platform (not
+// UTF-8) comes converted from CP932.
 bool ReadSettingsText(std::string& text);
 
 // Lookups in the whole file text. A null text gives the default. The section
@@ -28,7 +29,8 @@ std::string GetIniString(const char* text, const std::string& tag, const std::st
 // stretches that a line for which skipStarts is true begins (up to, not
 // including, the next line that begins with "["), then tail. The new file
 // replaces the old one only once it is complete, so an interrupted write
-// never destroys the old file.
+// never destroys the old file. head, tail and the pieces handed to
+// skipStarts end their lines in LF; on disk every line ends in CR LF.
 enum class SettingsRewrite {
     Done,
     NoTemporaryFile,  // Kaitel.tmp could not be created or written; nothing changed

@@ -166,11 +166,16 @@ QIcon StripImage(int index, const uint8_t* info, size_t infoSize, const uint8_t*
                             ImageSize, ImageSize, decoded) ||
         decoded.size() != size_t(ImageSize * ImageSize))
         return QIcon();
-    QImage image(ImageSize, ImageSize, QImage::Format_RGB32);
+    // The game paints the images' background in the button-face colour; it
+    // is left out, so that a greyed button greys only its picture.
+    const uint32_t face = ButtonFaceColour() & 0xFFFFFFu;
+    QImage image(ImageSize, ImageSize, QImage::Format_ARGB32);
     for (int y = 0; y < ImageSize; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < ImageSize; ++x)
-            row[x] = 0xFF000000u | decoded[size_t(y * ImageSize + x)];
+        for (int x = 0; x < ImageSize; ++x) {
+            const uint32_t pixel = decoded[size_t(y * ImageSize + x)] & 0xFFFFFFu;
+            row[x] = pixel == face ? 0u : 0xFF000000u | pixel;
+        }
     }
     return QIcon(QPixmap::fromImage(image));
 }

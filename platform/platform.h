@@ -402,6 +402,7 @@ PlatformPoint DialogPosition(DialogId dialog);
 void SetDialogItemText(DialogId dialog, int id, const std::string& text);
 std::string DialogItemText(DialogId dialog, int id);
 void ShowDialogItem(DialogId dialog, int id, bool shown);
+// Whether the control itself is shown; this holds while its dialog is hidden.
 bool IsDialogItemVisible(DialogId dialog, int id);
 void EnableDialogItem(DialogId dialog, int id, bool enabled);
 bool IsDialogItemEnabled(DialogId dialog, int id);
@@ -427,6 +428,14 @@ void SetScrollPosition(DialogId dialog, int id, int position);
 int ScrollPosition(DialogId dialog, int id);
 
 // ---------------------------------------------------------------------------
+// Text encodings. The game's texts are UTF-8; files written on the original
+// platform hold its Japanese code page, CP932.
+
+// Converts CP932 text to UTF-8; false (and converted left empty) when the
+// text is not valid CP932.
+bool ConvertCp932ToUtf8(const std::string& text, std::string& converted);
+
+// ---------------------------------------------------------------------------
 // Test hooks. They let tests drive the real window offscreen.
 
 // Makes the single-instance check private to this process, so that test
@@ -444,6 +453,8 @@ std::vector<MessageBoxRecord> TakeMessageBoxLog();
 
 // Answers the next modal dialog: once it is up, the given items get their
 // texts (as if typed), then the button is pressed (through a real click).
+// A dialog without that button gets its command all the same, as Escape
+// brings the cancel command (2) to a dialog without a Cancel button.
 struct DialogItemInput {
     int Id;
     std::string Text;

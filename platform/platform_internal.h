@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -74,5 +75,13 @@ void StartInstanceServer(const std::string& windowClass);
 
 // Fills a rectangle of an image with a colour, clipped.
 void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour);
+
+// The Qt widgets of a dialog and of one of its controls (nullptr when there
+// is no such dialog or control), for tests that look at them.
+QWidget* DialogWidget(DialogId dialog);
+QWidget* DialogItemWidget(DialogId dialog, int id);
+// Where each tab-separated column of a list row is drawn, in pixels from the
+// row's left edge (one entry for a list without tab stops).
+std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row);
 
 }  // namespace PlatformInternal

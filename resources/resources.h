@@ -1,5 +1,6 @@
-// The program's resources: menu 128, accelerators 112, the string table and
-// the bitmaps 103 (built-in tiles), 106 (score bar icons) and 128 (toolbar).
+// The program's resources: menu 128, accelerators 112, the string table, the
+// dialog templates and the bitmaps 103 (built-in tiles), 106 (score bar icons)
+// and 128 (toolbar).
 #pragma once
 
 #include <cstddef>
@@ -78,3 +79,27 @@ struct BitmapResource {
 
 // The bitmap resource with this number, or {nullptr, 0} when there is none.
 BitmapResource FindBitmapResource(int number);
+
+// Dialog templates: the record windows of normal play (142) and of campaigns
+// (148), and the name entries after a high score (152) and a rest record (154).
+constexpr int RecordDialogId = 142;
+constexpr int CampaignRecordDialogId = 148;
+constexpr int HighScoreNameDialogId = 152;
+constexpr int RestNameDialogId = 154;
+
+// Controls of those dialogs.
+constexpr int OkButtonItem = 1;
+constexpr int StaticTextItem = -1;
+constexpr int RecordTitleItem = 1036;
+constexpr int HighScoreListItem = 1035;
+constexpr int RestListItem = 1057;
+constexpr int StageLineItem = 1037;
+constexpr int AveragesLineItem = 1051;
+constexpr int RestButtonItem = 1060;
+constexpr int HighScoreButtonItem = 1061;
+constexpr int NameFieldItem = 1036;
+
+extern const DialogTemplate RecordDialogResource;
+extern const DialogTemplate CampaignRecordDialogResource;
+extern const DialogTemplate HighScoreNameDialogResource;
+extern const DialogTemplate RestNameDialogResource;

@@ -85,6 +85,46 @@ void MoveCounterNotification(int code)
         OpenMoveDialog();
 }
 
+// The layout follows the bar ticks: the window is refitted to the sheet and
+// everything redrawn, the icon row included.
+void RefitToBars()
+{
+    ResizeToSheet(Game.CellSize * Game.SheetSizeX, Game.CellSize * Game.SheetSizeY);
+    RedrawBoard();
+}
+
+void ToolBarCommand()
+{
+    const bool wasTicked = IsMenuCommandChecked(CmdToolBar);
+    CheckMenuCommand(CmdToolBar, !wasTicked);
+    ShowToolbar(!wasTicked);
+    RefitToBars();
+}
+
+void ScoreBarCommand()
+{
+    const bool wasTicked = IsMenuCommandChecked(CmdScoreBar);
+    CheckMenuCommand(CmdScoreBar, !wasTicked);
+    // Shown again, the score bar lays itself out along the bottom edge.
+    ShowScoreBar(!wasTicked);
+    RefitToBars();
+}
+
+void ScoreOptionCommand()
+{
+    CheckMenuCommand(CmdScoreOption, !IsMenuCommandChecked(CmdScoreOption));
+    UpdateScoreTexts();
+}
+
+// Auto and Shift always trade their ticks, whichever is chosen.
+void ExchangeBarOptions()
+{
+    const bool autoTicked = IsMenuCommandChecked(CmdAuto);
+    const bool shiftTicked = IsMenuCommandChecked(CmdShift);
+    CheckMenuCommand(CmdAuto, shiftTicked);
+    CheckMenuCommand(CmdShift, autoTicked);
+}
+
 void RunCommand(int id, int code)
 {
     switch (id) {
@@ -128,6 +168,11 @@ void RunCommand(int id, int code)
         RedoMove();
         RefreshAutoToolbar();
         break;
+    case CmdToolBar: ToolBarCommand(); break;
+    case CmdScoreBar: ScoreBarCommand(); break;
+    case CmdScoreOption: ScoreOptionCommand(); break;
+    case CmdAuto:
+    case CmdShift: ExchangeBarOptions(); break;
     case CmdHighScore: ShowRecords(); break;
     case CmdHelp: ShowHelpDocument(ProgramDirectory + "Kaitel.hlp"); break;
     case CmdVersion: ShowAboutDialog(); break;

@@ -1,19 +1,35 @@
-// The toolbar and the score bar. The bars are created and laid out here, the
-// Redo and New buttons are enabled and disabled, and the score bar shows the
-// size of the group under the pointer; the move counter, the other texts of
-// the score bar, the icon row and the Bar Option's pop-up are not maintained
-// yet.
+// The toolbar and the score bar: creating both, the move counter, the seven
+// score-bar texts, the icon row above the score bar, the Redo and New
+// buttons, and the Bar Option that pops a switched-off bar up over the board.
 #include "window/toolbar_score_bar.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "engine/game_state.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
+#include "window/board_view.h"
+#include "window/shell.h"
 #include "window/tile_bitmap.h"
 
 int PartEdges[7];
 
 namespace {
+
+// Where the TileBitmap keeps the score-bar icons: the kind icons side by side
+// from (0, 512), the hand and the SCORE label from (0, 532).
+constexpr int KindIconsTop = 512;
+constexpr int LabelIconsTop = 532;
+constexpr int IconSize = 20;
+constexpr int ScoreLabelWidth = 40;
+// The band between the board's frame and the status bar that holds them.
+constexpr int IconRowHeight = 24;
+// Each icon sits this far right of the left edge of the part it labels.
+constexpr int IconIndent = 4;
+
+// The text of an empty part: a single blank.
+const char* const EmptyPart = " ";
 
 // The toolbar's image strip lives until the program ends.
 Dib ToolbarImages;
@@ -49,6 +65,31 @@ void BlendImageBackground(Dib& dib)
     }
 }
 
+std::string NumberText(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+// A kind icon, the hand or the SCORE label, copied out of the TileBitmap with
+// a raised bevel just outside it.
+void DrawIcon(int x, int y, int width, int sourceX, int sourceY)
+{
+    CopySurfaceRect(WindowSurface, x, y, width, IconSize, TileBitmap, sourceX, sourceY);
+    DrawBevel(x - 1, y - 1, width + 1, IconSize + 1, BevelRaised);
+}
+
+// The Bar Option: a switched-off bar pops up while the pointer is near its
+// edge of the board (Auto) or while Shift alone is held (Shift), and hides
+// again otherwise. True when the bar is shown now.
+bool PopUpBar(bool nearEdge, unsigned keys, void (*show)(bool))
+{
+    const bool wanted = IsMenuCommandChecked(CmdAuto) ? nearEdge : keys == KeyShift;
+    show(wanted);
+    return wanted;
+}
+
 }  // namespace
 
 void CreateToolbarWindow()
@@ -82,9 +123,63 @@ void LayOutScoreBarParts(int windowWidth)
     SetScoreBarParts(PartEdges, 7);
 }
 
-void UpdateMoveCounter() {}
-void UpdateScoreTexts() {}
-void DrawScoreIcons(int) {}
+void UpdateMoveCounter()
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d(%d) %s", Game.MovePos, Game.MoveCount,
+                  Game.MovePos < 2 ? "Click" : "Clicks");
+    SetMoveCounterText(text);
+}
+
+void UpdateScoreTexts()
+{
+    // Colour tiles count each kind in the part under its icon; path tiles
+    // have no kinds, so part 0 counts every piece left.
+    for (int part = 0; part < 5; ++part) {
+        const int kind = part + 1;
+        const bool shown = Game.TileSetType == MichiTiles ? kind == 1 : kind <= Game.CellNo;
+        SetScoreBarText(part, shown ? NumberText(KindCount(kind)) : EmptyPart);
+    }
+    SetScoreBarText(5, GroupSize() > 1 ? NumberText(GroupSize()) : EmptyPart);
+
+    // With Score Option the score is shown as it would stand if the sheet
+    // ended now: less one point for every piece still on it.
+    double score = Game.Score;
+    if (IsScoreOptionOn())
+        score -= Rest();
+    // Room for the widest double (309 digits and a sign), so that even a
+    // score read from a damaged file is shown whole.
+    char text[400];
+    std::snprintf(text, sizeof text, "%.0f", score);
+    SetScoreBarText(6, text);
+}
+
+void DrawScoreIcons(int topOffset)
+{
+    if (!IsMenuCommandChecked(CmdScoreBar))
+        return;
+    Game.Busy = 1;
+    const int boardBottom = Game.CellSize * Game.SheetSizeY + topOffset;
+    FillSurfaceRect(WindowSurface, 0, boardBottom + 3, ClientSize().Width, IconRowHeight, FaceBrush);
+
+    const int y = boardBottom + 4;
+    if (Game.TileSetType == MichiTiles) {
+        // One icon, the crossing, over the part that counts every piece.
+        DrawIcon(IconIndent, y, IconSize, 0, KindIconsTop);
+    } else {
+        // The kinds above parts 0 to 4; a sheet of fewer kinds has fewer icons.
+        const int kinds = Game.CellNo < 5 ? Game.CellNo : 5;
+        for (int i = 0; i < kinds; ++i) {
+            const int x = i == 0 ? IconIndent : PartEdges[i - 1] + IconIndent;
+            DrawIcon(x, y, IconSize, IconSize * i, KindIconsTop);
+        }
+    }
+    // The hand over the group size, SCORE over the score.
+    DrawIcon(PartEdges[4] + IconIndent, y, IconSize, 0, LabelIconsTop);
+    DrawIcon(PartEdges[5] + IconIndent, y, ScoreLabelWidth, IconSize, LabelIconsTop);
+    Game.Busy = 0;
+}
+
 // Only the buttons change; the menu items and accelerators stay enabled.
 void SetRedoButton(bool enabled)
 {
@@ -96,9 +191,33 @@ void SetNewButton(bool enabled)
     EnableToolbarButton(CmdNew, enabled);
 }
 
-void RefreshAutoToolbar() {}
+void RefreshAutoToolbar()
+{
+    // A popped-up toolbar lies over the board, which has just been drawn over
+    // it: bring it back on top at once.
+    if (IsMenuCommandChecked(CmdToolBar) || !IsToolbarVisible())
+        return;
+    ShowToolbar(false);
+    ShowToolbar(true);
+    RepaintToolbar();
+    UpdateMoveCounter();
+}
+
 void ShowGroupSizePart(int groupSize)
 {
-    SetScoreBarText(5, groupSize > 0 ? std::to_string(groupSize) : std::string(" "));
+    SetScoreBarText(5, groupSize > 0 ? NumberText(groupSize) : EmptyPart);
 }
-bool BarAutoShow(int, int, unsigned) { return false; }
+
+bool BarAutoShow(int, int y, unsigned keys)
+{
+    // A quarter of a cell from the top or bottom edge of the board counts as
+    // near; with both bars off and Shift held only the toolbar shows, since
+    // the movement ends as soon as a bar is up.
+    const int band = Game.CellSize / 4;
+    if (!IsMenuCommandChecked(CmdToolBar) && PopUpBar(y < band, keys, ShowToolbar))
+        return true;
+    if (!IsMenuCommandChecked(CmdScoreBar) &&
+        PopUpBar(y > Game.CellSize * Game.SheetSizeY - band, keys, ShowScoreBar))
+        return true;
+    return false;
+}

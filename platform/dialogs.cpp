@@ -1,0 +1,1322 @@
+// Dialogs built from the game's templates: a top-level window owned by the
+// main window with absolutely placed controls, sized in dialog units of the
+// template's font, and a procedure that hears about initialisation, commands,
+// scrolling, activation and showing. Modal dialogs run a nested event loop.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QWidget>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/platform_internal.h"
+
+using namespace PlatformInternal;
+
+namespace {
+
+// The id a dialog's Escape key and close box report: the "cancel" command.
+constexpr int CancelCommand = 2;
+// Enter presses the button of this id when a dialog has no default button.
+constexpr int OkCommand = 1;
+
+// Templates are data from outside the layer: keep their figures sane.
+constexpr int MaxDialogUnits = 32767;
+constexpr size_t MaxControls = 255;
+constexpr int DefaultFontPoints = 9;
+constexpr size_t MaxQueuedAnswers = 10000;
+
+// Default tab stops of a list box: every 32 dialog units (8 average characters).
+constexpr int DefaultTabStopUnits = 32;
+
+// Held scroll-bar arrows and page areas repeat like keys.
+constexpr int ScrollRepeatDelayMs = 400;
+constexpr int ScrollRepeatPeriodMs = 50;
+
+class DialogWindow;
+
+struct ControlRecord {
+    int Id;
+    ControlKind Kind;
+    QPointer<QWidget> Widget;
+};
+
+struct DialogRecord {
+    DialogProcedure Procedure = nullptr;
+    QPointer<DialogWindow> Window;
+    std::vector<ControlRecord> Controls;
+    bool Modal = false;
+    bool Destroyed = false;  // DestroyDialog was called: it no longer exists for the game
+    bool Ended = false;      // EndModalDialog was called: no more messages
+    int Result = 0;
+    QEventLoop* Loop = nullptr;
+    QPointer<QWidget> ActiveBefore;  // the window a modal dialog gives the activation back to
+};
+
+std::map<DialogId, std::unique_ptr<DialogRecord>> Dialogs;
+DialogId LastDialogId = 0;
+std::vector<DialogId> ModalStack;  // innermost last
+
+struct ModalAnswer {
+    std::vector<DialogItemInput> Inputs;
+    int Button;
+};
+std::deque<ModalAnswer> ModalAnswers;
+
+DialogRecord* FindRecord(DialogId dialog)
+{
+    auto found = Dialogs.find(dialog);
+    if (found == Dialogs.end() || found->second->Destroyed || !found->second->Window)
+        return nullptr;
+    return found->second.get();
+}
+
+const ControlRecord* FindControl(DialogId dialog, int id)
+{
+    DialogRecord* record = FindRecord(dialog);
+    if (!record)
+        return nullptr;
+    // Like the original platform, the first control of an id is the one found.
+    for (const ControlRecord& control : record->Controls)
+        if (control.Id == id && control.Widget)
+            return &control;
+    return nullptr;
+}
+
+template <typename Widget>
+Widget* FindControlAs(DialogId dialog, int id)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    return control ? qobject_cast<Widget*>(control->Widget.data()) : nullptr;
+}
+
+// Calls the dialog's procedure now. A dialog being destroyed, or a modal one
+// that has been ended, hears nothing more.
+int Deliver(DialogId dialog, DialogMessageKind kind, int id = 0, int code = 0, int position = 0)
+{
+    DialogRecord* record = FindRecord(dialog);
+    if (!record || record->Ended || !record->Procedure)
+        return 0;
+    DialogMessage message{kind, id, code, position};
+    return record->Procedure(dialog, message);
+}
+
+// ---------------------------------------------------------------------------
+// Dialog units
+
+int MulDiv(int value, int numerator, int denominator)
+{
+    // Rounded to the nearest pixel, halves away from zero, as the original
+    // platform maps dialog units.
+    int64_t product = int64_t(value) * numerator;
+    int64_t half = denominator / 2;
+    return int(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
+}
+
+struct DialogUnits {
+    int CharWidth = 1;   // the font's average character width
+    int CharHeight = 1;  // the font's height
+    int X(int units) const { return MulDiv(std::clamp(units, -MaxDialogUnits, MaxDialogUnits), CharWidth, 4); }
+    int Y(int units) const { return MulDiv(std::clamp(units, -MaxDialogUnits, MaxDialogUnits), CharHeight, 8); }
+};
+
+// The templates name the original platform's Japanese fonts; these are the
+// IPA fonts of the same kind (proportional or fixed, gothic or mincho).
+QString FontFamily(const char* name)
+{
+    static const struct {
+        const char* Original;
+        const char* Here;
+    } families[] = {
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    };
+    if (!name || !*name)
+        return QApplication::font().family();
+    for (const auto& family : families)
+        if (std::string(name) == family.Original)
+            return QString::fromUtf8(family.Here);
+    return QString::fromUtf8(name);
+}
+
+QFont TemplateFont(const DialogTemplate& dialog)
+{
+    QFont font(FontFamily(dialog.FontName));
+    font.setPointSize(dialog.FontPoints > 0 && dialog.FontPoints <= 200 ? dialog.FontPoints : DefaultFontPoints);
+    return font;
+}
+
+// ---------------------------------------------------------------------------
+// List boxes
+
+// Where each tab-separated column of a row starts, in pixels from the text's
+// left edge: each one at the first tab stop past the end of the one before.
+std::vector<std::pair<int, QString>> RowColumns(const QString& row, const QFontMetrics& metrics, int tabWidth)
+{
+    std::vector<std::pair<int, QString>> columns;
+    const QStringList parts = row.split(QLatin1Char('\t'));
+    int x = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            x = (x / tabWidth + 1) * tabWidth;
+        columns.push_back({x, parts[i]});
+        x += metrics.horizontalAdvance(parts[i]);
+    }
+    return columns;
+}
+
+// Rows one font height tall, as the original list boxes draw them, and with
+// ControlTabStops the tab-separated columns lined up on the tab stops.
+class ListRowDelegate : public QStyledItemDelegate {
+public:
+    ListRowDelegate(int tabWidth, QObject* parent) : QStyledItemDelegate(parent), TabWidth(tabWidth) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(1, option.fontMetrics.height());
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        painter->save();
+        painter->setFont(item.font);
+        bool selected = item.state & QStyle::State_Selected;
+        QPalette::ColorGroup group = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->setPen(item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        QRect area = item.rect.adjusted(TextMargin, 0, 0, 0);
+        const QFontMetrics metrics(item.font);
+        if (TabWidth > 0) {
+            for (const auto& [x, column] : RowColumns(text, metrics, TabWidth)) {
+                if (x >= area.width())
+                    break;
+                QRect cell(area.left() + x, area.top(), area.width() - x, area.height());
+                painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, column);
+            }
+        } else {
+            QString plain = text;
+            plain.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, plain);
+        }
+        painter->restore();
+    }
+
+    static constexpr int TextMargin = 2;
+    const int TabWidth;  // 0: no tab stops
+};
+
+// A list box reports the player's selections: every click in it, as the
+// original platform does (also a click on the row already selected), and
+// keys that move the selection; a double click reports itself. Changes made
+// by the game report nothing.
+class ListBoxControl : public QListWidget {
+public:
+    ListBoxControl(QWidget* parent, DialogId dialog, int id, bool notify)
+        : QListWidget(parent), Dialog(dialog), Id(id), Notify(notify)
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            Pressed = true;
+        QListWidget::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QListWidget::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && Pressed) {
+            Pressed = false;
+            if (count() > 0)
+                Report(ListSelectionChanged);
+        }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        // The release that ends a double click reports no selection.
+        Pressed = false;
+        QListWidget::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton)
+            Report(ListDoubleClicked);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int before = SelectedRow();
+        QListWidget::keyPressEvent(event);
+        if (SelectedRow() != before)
+            Report(ListSelectionChanged);
+    }
+
+private:
+    int SelectedRow() const
+    {
+        const QModelIndexList rows = selectionModel()->selectedIndexes();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    }
+
+    void Report(int notification)
+    {
+        if (Notify)
+            Deliver(Dialog, DialogMessageKind::Command, Id, notification);
+    }
+
+    const DialogId Dialog;
+    const int Id;
+    const bool Notify;
+    bool Pressed = false;
+};
+
+// ---------------------------------------------------------------------------
+// Scroll bars
+
+// A horizontal scroll bar that only asks: every press, drag and key becomes a
+// scroll request to the procedure, and the bar moves only when the game sets
+// its position. While the thumb is dragged it is drawn where the pointer has
+// it, without changing the position.
+class ScrollBarControl : public QScrollBar {
+public:
+    ScrollBarControl(QWidget* parent, DialogId dialog, int id) : QScrollBar(Qt::Horizontal, parent), Dialog(dialog), Id(id)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setPageStep(0);  // a thumb of fixed size: the range has no page
+        Repeat.setSingleShot(false);
+        QObject::connect(&Repeat, &QTimer::timeout, this, [this] { RepeatRequest(); });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() != Qt::LeftButton)
+            return;
+        // A press whose release went elsewhere is over.
+        Cancel();
+        Pointer = event->position().toPoint();
+        QStyle::SubControl part = PartAt(Pointer);
+        if (part == QStyle::SC_ScrollBarSlider) {
+            Dragging = true;
+            TrackPosition = value();
+            DragOffset = Pointer.x() - PartRect(QStyle::SC_ScrollBarSlider).left();
+            update();
+        } else if (RequestOf(part) >= 0) {
+            PressedPart = part;
+            update();
+            Repeat.start(ScrollRepeatDelayMs);
+            Send(RequestOf(part), value());
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        Pointer = event->position().toPoint();
+        if (Dragging) {
+            int position = PositionAt(Pointer.x() - DragOffset);
+            if (position != TrackPosition) {
+                TrackPosition = position;
+                update();
+                Send(ScrollThumbTrack, position);
+            }
+        }
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            event->accept();
+            return;
+        }
+        if (Dragging) {
+            Dragging = false;
+            update();
+            Send(ScrollThumbPosition, TrackPosition);
+            Send(ScrollEnd, value());
+        } else if (PressedPart != QStyle::SC_None) {
+            PressedPart = QStyle::SC_None;
+            Repeat.stop();
+            update();
+            Send(ScrollEnd, value());
+        }
+        event->accept();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int request = KeyRequest(event->key());
+        if (request < 0) {
+            event->ignore();
+            return;
+        }
+        Send(request, value());
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (KeyRequest(event->key()) < 0 || event->isAutoRepeat()) {
+            event->ignore();
+            return;
+        }
+        Send(ScrollEnd, value());
+    }
+
+    // The wheel and the context menu would move the bar on their own.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
+    // A bar that is hidden, disabled or loses its window's activation (a
+    // message box opened in answer to a request) never sees the release:
+    // the press ends there.
+    void hideEvent(QHideEvent* event) override
+    {
+        Cancel();
+        QScrollBar::hideEvent(event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !isEnabled())
+            Cancel();
+        QScrollBar::changeEvent(event);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowDeactivate)
+            Cancel();
+        return QScrollBar::event(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        if (Dragging) {
+            option.sliderPosition = TrackPosition;
+            option.sliderValue = TrackPosition;
+            option.activeSubControls = QStyle::SC_ScrollBarSlider;
+            option.state |= QStyle::State_Sunken;
+        } else if (PressedPart != QStyle::SC_None) {
+            option.activeSubControls = PressedPart;
+            option.state |= QStyle::State_Sunken;
+        }
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    }
+
+private:
+    QStyleOptionSlider Option() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return option;
+    }
+
+    QStyle::SubControl PartAt(const QPoint& point) const
+    {
+        QStyleOptionSlider option = Option();
+        return style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, point, this);
+    }
+
+    QRect PartRect(QStyle::SubControl part) const
+    {
+        QStyleOptionSlider option = Option();
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
+    }
+
+    // The position whose thumb starts at this x.
+    int PositionAt(int thumbLeft) const
+    {
+        QRect groove = PartRect(QStyle::SC_ScrollBarGroove);
+        QRect thumb = PartRect(QStyle::SC_ScrollBarSlider);
+        int span = groove.width() - thumb.width();
+        return QStyle::sliderValueFromPosition(minimum(), maximum(), thumbLeft - groove.left(), span, false);
+    }
+
+    static int RequestOf(QStyle::SubControl part)
+    {
+        switch (part) {
+        case QStyle::SC_ScrollBarSubLine:
+            return ScrollLineLeft;
+        case QStyle::SC_ScrollBarAddLine:
+            return ScrollLineRight;
+        case QStyle::SC_ScrollBarSubPage:
+            return ScrollPageLeft;
+        case QStyle::SC_ScrollBarAddPage:
+            return ScrollPageRight;
+        default:
+            return -1;
+        }
+    }
+
+    // The keys of the original platform's scroll bars, whatever way the
+    // style would turn them.
+    static int KeyRequest(int key)
+    {
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            return ScrollLineLeft;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return ScrollLineRight;
+        case Qt::Key_PageUp:
+            return ScrollPageLeft;
+        case Qt::Key_PageDown:
+            return ScrollPageRight;
+        case Qt::Key_Home:
+            return ScrollLeftEnd;
+        case Qt::Key_End:
+            return ScrollRightEnd;
+        default:
+            return -1;
+        }
+    }
+
+    void Cancel()
+    {
+        Repeat.stop();
+        if (PressedPart == QStyle::SC_None && !Dragging)
+            return;
+        PressedPart = QStyle::SC_None;
+        Dragging = false;
+        update();
+        Send(ScrollEnd, value());
+    }
+
+    // A held arrow or page area repeats while the pointer stays on it, and
+    // stops when a modal window comes up over the bar.
+    void RepeatRequest()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (PressedPart == QStyle::SC_None || (modal && modal != window())) {
+            Cancel();
+            return;
+        }
+        Repeat.setInterval(ScrollRepeatPeriodMs);
+        if (PartAt(Pointer) == PressedPart)
+            Send(RequestOf(PressedPart), value());
+    }
+
+    void Send(int request, int position) { Deliver(Dialog, DialogMessageKind::Scroll, Id, request, position); }
+
+    const DialogId Dialog;
+    const int Id;
+    QTimer Repeat;
+    QStyle::SubControl PressedPart = QStyle::SC_None;
+    QPoint Pointer;
+    bool Dragging = false;
+    int DragOffset = 0;
+    int TrackPosition = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The dialog window
+
+class DialogWindow : public QWidget {
+public:
+    DialogWindow(DialogId dialog, QWidget* owner, Qt::WindowFlags flags, bool frameless)
+        : QWidget(owner, flags), Dialog(dialog), Frameless(frameless)
+    {
+    }
+
+    // Enter presses the default button (the first enabled and shown one), or
+    // the OK button when there is none.
+    void PressDefaultButton()
+    {
+        DialogRecord* record = FindRecord(Dialog);
+        if (!record)
+            return;
+        QAbstractButton* chosen = nullptr;
+        for (const ControlRecord& control : record->Controls) {
+            auto* button = qobject_cast<QAbstractButton*>(control.Widget.data());
+            if (control.Kind == ControlKind::DefaultButton && button && !button->isHidden() && button->isEnabled()) {
+                chosen = button;
+                break;
+            }
+        }
+        if (!chosen) {
+            auto* ok = FindControlAs<QAbstractButton>(Dialog, OkCommand);
+            if (ok && !ok->isHidden() && ok->isEnabled())
+                chosen = ok;
+        }
+        if (chosen)
+            chosen->click();
+    }
+
+    const DialogId Dialog;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            Deliver(Dialog, DialogMessageKind::Activate, 0, 1);
+        else if (event->type() == QEvent::WindowDeactivate)
+            Deliver(Dialog, DialogMessageKind::Activate, 0, 0);
+        return QWidget::event(event);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (!event->spontaneous())
+            Deliver(Dialog, DialogMessageKind::Show, 0, 1);
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (!event->spontaneous())
+            Deliver(Dialog, DialogMessageKind::Show, 0, 0);
+    }
+
+    // The close box asks the procedure, as Escape does; the dialog closes
+    // only if the procedure says so.
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        Deliver(Dialog, DialogMessageKind::Command, CancelCommand, 0);
+    }
+
+    // Keys the focused control left alone.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            PressDefaultButton();
+            return;
+        }
+        if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Escape) {
+            Deliver(Dialog, DialogMessageKind::Command, CancelCommand, 0);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        // Without a title bar the dialog still has its raised frame, so that
+        // it stands out from the window below it.
+        if (!Frameless)
+            return;
+        QPainter painter(this);
+        qDrawWinPanel(&painter, rect(), palette(), false);
+    }
+
+private:
+    const bool Frameless;
+};
+
+// The game's message loop does not lead keys through dialog navigation, so
+// Tab does not move between the controls of a modeless dialog.
+class NoTabNavigation : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Building
+
+Qt::WindowFlags WindowFlagsOf(unsigned style)
+{
+    if (!(style & DialogCaption)) {
+        // No title bar: a frameless window that still takes activation and
+        // input like any dialog (a popup would grab the pointer).
+        return Qt::Tool | Qt::FramelessWindowHint;
+    }
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & DialogSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTemplate& control, const DialogUnits& units,
+                      const QFontMetrics& metrics)
+{
+    const QString text = control.Text ? QString::fromUtf8(control.Text) : QString();
+    const int id = control.Id;
+    QRect area(units.X(control.X), units.Y(control.Y), std::max(units.X(control.Width), 0),
+               std::max(units.Y(control.Height), 0));
+    QWidget* widget = nullptr;
+    switch (control.Kind) {
+    case ControlKind::Static: {
+        auto* label = new QLabel(window);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        label->setText(text);
+        widget = label;
+        break;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(window);
+        edit->setFrame(control.Style & ControlBorder);
+        if (control.Style & ControlReadOnly) {
+            edit->setReadOnly(true);
+            // A read-only field shows the dialog's face, as on the original.
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            edit->setPalette(palette);
+        }
+        edit->setText(text);
+        widget = edit;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new ListBoxControl(window, dialog, id, control.Style & ControlNotify);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setUniformItemSizes(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy((control.Style & ControlVerticalScroll) ? Qt::ScrollBarAsNeeded
+                                                                                 : Qt::ScrollBarAlwaysOff);
+        if (!(control.Style & ControlBorder))
+            list->setFrameShape(QFrame::NoFrame);
+        int tabWidth = (control.Style & ControlTabStops) ? std::max(units.X(DefaultTabStopUnits), 1) : 0;
+        list->setItemDelegate(new ListRowDelegate(tabWidth, list));
+        widget = list;
+        break;
+    }
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(text, window);
+        // A focused push button is the one Enter presses.
+        button->setAutoDefault(true);
+        button->setDefault(control.Kind == ControlKind::DefaultButton);
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [dialog, id] { Deliver(dialog, DialogMessageKind::Command, id, 0); });
+        widget = button;
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(window);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setDuplicatesEnabled(true);
+        combo->setCompleter(nullptr);
+        if (!text.isEmpty())
+            combo->setEditText(text);
+        QObject::connect(combo, &QComboBox::activated, combo,
+                         [dialog, id] { Deliver(dialog, DialogMessageKind::Command, id, ComboSelectionChanged); });
+        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                         [dialog, id] { Deliver(dialog, DialogMessageKind::Command, id, ComboEditChanged); });
+        // The template's height is that of the dropped-down list; the field
+        // itself keeps its own height.
+        int fieldHeight = combo->sizeHint().height();
+        int rows = (area.height() - fieldHeight) / std::max(metrics.height(), 1);
+        combo->setMaxVisibleItems(std::clamp(rows, 1, 100));
+        area.setHeight(fieldHeight);
+        widget = combo;
+        break;
+    }
+    case ControlKind::HorizontalScrollBar: {
+        auto* bar = new ScrollBarControl(window, dialog, id);
+        bar->setRange(0, 0);
+        widget = bar;
+        break;
+    }
+    case ControlKind::GroupBox: {
+        auto* group = new QGroupBox(text, window);
+        widget = group;
+        break;
+    }
+    }
+    if (!widget)
+        return nullptr;
+    widget->setGeometry(area);
+    if (control.Kind == ControlKind::GroupBox) {
+        // A frame around other controls: it must never cover them.
+        widget->lower();
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (control.Style & ControlHidden)
+        widget->hide();
+    if (control.Style & ControlDisabled)
+        widget->setEnabled(false);
+    return widget;
+}
+
+DialogId NewDialogId()
+{
+    do {
+        LastDialogId = LastDialogId == INT32_MAX ? 1 : LastDialogId + 1;
+    } while (Dialogs.count(LastDialogId));
+    return LastDialogId;
+}
+
+DialogId BuildDialog(const DialogTemplate& dialog, DialogProcedure procedure, bool modal)
+{
+    if (!qApp)
+        return 0;
+    const DialogId id = NewDialogId();
+    auto record = std::make_unique<DialogRecord>();
+    record->Procedure = procedure;
+    record->Modal = modal;
+
+    QWidget* owner = MainWindow().Frame;
+    const bool frameless = !(dialog.Style & DialogCaption);
+    auto* window = new DialogWindow(id, owner, WindowFlagsOf(dialog.Style), frameless);
+    window->setObjectName(QStringLiteral("Dialog%1").arg(dialog.Id));
+    window->setWindowTitle(dialog.Caption ? QString::fromUtf8(dialog.Caption) : QString());
+    const QFont font = TemplateFont(dialog);
+    window->setFont(font);
+    const QFontMetrics metrics(font);
+    DialogUnits units;
+    units.CharWidth = std::max(metrics.averageCharWidth(), 1);
+    units.CharHeight = std::max(metrics.height(), 1);
+    window->setFixedSize(std::max(units.X(dialog.Width), 1), std::max(units.Y(dialog.Height), 1));
+    // Placed at the top-left corner of the main window's client area, where
+    // the original puts a dialog whose template says 0, 0.
+    if (QWidget* client = MainWindow().Client)
+        window->move(client->mapToGlobal(QPoint(0, 0)));
+    record->Window = window;
+
+    size_t count = dialog.Controls ? std::min(dialog.ControlCount, MaxControls) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ControlTemplate& control = dialog.Controls[i];
+        if (QWidget* widget = BuildControl(window, id, control, units, metrics))
+            record->Controls.push_back({control.Id, control.Kind, widget});
+    }
+    if (!modal) {
+        auto* filter = new NoTabNavigation(window);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->installEventFilter(filter);
+    }
+    Dialogs[id] = std::move(record);
+    return id;
+}
+
+// Hides a dialog's window; when it had the activation, the activation goes
+// back to the window it came from (the main window for a modeless dialog).
+void HideWindow(DialogRecord& record)
+{
+    DialogWindow* window = record.Window;
+    if (!window || window->isHidden())
+        return;
+    bool wasActive = window->isActiveWindow();
+    window->hide();
+    if (!wasActive)
+        return;
+    QWidget* next = record.ActiveBefore ? record.ActiveBefore.data() : MainWindow().Frame;
+    if (next && next->isVisible() && !next->isMinimized())
+        next->activateWindow();
+}
+
+// Sets a control's text as the player would type it: the edit is told.
+void TypeIntoControl(DialogId dialog, const DialogItemInput& input)
+{
+    const ControlRecord* control = FindControl(dialog, input.Id);
+    if (!control)
+        return;
+    QLineEdit* edit = nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data()))
+        edit = combo->lineEdit();
+    else
+        edit = qobject_cast<QLineEdit*>(control->Widget.data());
+    if (!edit) {
+        SetDialogItemText(dialog, input.Id, input.Text);
+        return;
+    }
+    if (edit->isReadOnly() || !edit->isEnabled())
+        return;  // nobody can type there
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    edit->insert(FromUtf8(input.Text));
+}
+
+void AnswerModalDialog(DialogId dialog, const ModalAnswer& answer)
+{
+    for (const DialogItemInput& input : answer.Inputs) {
+        if (!FindRecord(dialog))
+            return;
+        TypeIntoControl(dialog, input);
+    }
+    if (!FindRecord(dialog))
+        return;
+    if (auto* button = FindControlAs<QAbstractButton>(dialog, answer.Button)) {
+        button->click();
+        return;
+    }
+    // No such button: the command still comes, as Escape brings the cancel
+    // command to a dialog without a Cancel button.
+    Deliver(dialog, DialogMessageKind::Command, answer.Button, 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+namespace PlatformInternal {
+
+QWidget* DialogWidget(DialogId dialog)
+{
+    DialogRecord* record = FindRecord(dialog);
+    return record ? record->Window.data() : nullptr;
+}
+
+QWidget* DialogItemWidget(DialogId dialog, int id)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    return control ? control->Widget.data() : nullptr;
+}
+
+std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row)
+{
+    std::vector<int> starts;
+    auto* list = FindControlAs<QListWidget>(dialog, id);
+    if (!list || row < 0 || row >= list->count())
+        return starts;
+    auto* delegate = dynamic_cast<ListRowDelegate*>(list->itemDelegate());
+    if (!delegate)
+        return starts;
+    const QFontMetrics metrics(list->font());
+    const QString text = list->item(row)->text();
+    if (delegate->TabWidth <= 0) {
+        starts.push_back(ListRowDelegate::TextMargin);
+        return starts;
+    }
+    for (const auto& column : RowColumns(text, metrics, delegate->TabWidth))
+        starts.push_back(ListRowDelegate::TextMargin + column.first);
+    return starts;
+}
+
+}  // namespace PlatformInternal
+
+DialogId CreateModelessDialog(const DialogTemplate& dialog, DialogProcedure procedure)
+{
+    DialogId id = BuildDialog(dialog, procedure, false);
+    if (id == 0)
+        return 0;
+    Deliver(id, DialogMessageKind::Init);
+    // The procedure may have destroyed it already.
+    return DialogExists(id) ? id : 0;
+}
+
+int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure)
+{
+    DialogId id = BuildDialog(dialog, procedure, true);
+    if (id == 0)
+        return -1;
+    ModalStack.push_back(id);
+    Deliver(id, DialogMessageKind::Init);
+
+    DialogRecord* record = Dialogs.at(id).get();
+    if (!record->Ended && record->Window) {
+        DialogWindow* window = record->Window;
+        record->ActiveBefore = QApplication::activeWindow();
+        window->setWindowModality((dialog.Style & DialogSystemModal) ? Qt::ApplicationModal : Qt::WindowModal);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        if (!ModalAnswers.empty()) {
+            ModalAnswer answer = ModalAnswers.front();
+            ModalAnswers.pop_front();
+            // Answered from inside the dialog's own loop, so that the nested
+            // loop really runs as it does for a player.
+            QTimer::singleShot(0, window, [id, answer] { AnswerModalDialog(id, answer); });
+        }
+        QEventLoop loop;
+        record->Loop = &loop;
+        if (!record->Ended)
+            loop.exec(QEventLoop::DialogExec);
+        record = Dialogs.at(id).get();
+        record->Loop = nullptr;
+    }
+
+    // A loop ended by the application quitting gives the failure result.
+    int result = record->Ended ? record->Result : -1;
+    record->Ended = true;
+    record->Destroyed = true;
+    HideWindow(*record);
+    delete record->Window.data();
+    ModalStack.erase(std::find(ModalStack.begin(), ModalStack.end(), id));
+    Dialogs.erase(id);
+    return result;
+}
+
+void EndModalDialog(DialogId dialog, int result)
+{
+    DialogRecord* record = FindRecord(dialog);
+    if (!record || !record->Modal || record->Ended)
+        return;
+    record->Ended = true;
+    record->Result = result;
+    HideWindow(*record);
+    if (record->Loop)
+        record->Loop->exit(0);
+}
+
+void DestroyDialog(DialogId dialog)
+{
+    DialogRecord* record = FindRecord(dialog);
+    if (!record)
+        return;
+    if (record->Modal) {
+        // RunModalDialog removes it once its loop has ended.
+        EndModalDialog(dialog, 0);
+        record->Destroyed = true;
+        return;
+    }
+    record->Destroyed = true;
+    HideWindow(*record);
+    // The procedure may be destroying its own dialog from inside one of the
+    // dialog's handlers: the window goes once the event loop turns.
+    if (record->Window)
+        record->Window->deleteLater();
+    Dialogs.erase(dialog);
+}
+
+bool DialogExists(DialogId dialog)
+{
+    return FindRecord(dialog) != nullptr;
+}
+
+void ShowDialog(DialogId dialog, bool shown)
+{
+    DialogRecord* record = FindRecord(dialog);
+    if (!record)
+        return;
+    DialogWindow* window = record->Window;
+    if (!shown) {
+        HideWindow(*record);
+        return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+bool IsDialogVisible(DialogId dialog)
+{
+    DialogRecord* record = FindRecord(dialog);
+    return record && record->Window->isVisible();
+}
+
+void MoveDialog(DialogId dialog, int x, int y, bool repaint)
+{
+    DialogRecord* record = FindRecord(dialog);
+    if (!record)
+        return;
+    record->Window->move(x, y);
+    if (repaint && record->Window->isVisible())
+        record->Window->repaint();
+}
+
+PlatformPoint DialogPosition(DialogId dialog)
+{
+    DialogRecord* record = FindRecord(dialog);
+    if (!record)
+        return {0, 0};
+    QPoint position = record->Window->pos();
+    return {position.x(), position.y()};
+}
+
+void SetDialogItemText(DialogId dialog, int id, const std::string& text)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control)
+        return;
+    QWidget* widget = control->Widget;
+    // The game's own changes send no notifications.
+    const QSignalBlocker blocker(widget);
+    const QString value = FromUtf8(text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        const QSignalBlocker editBlocker(combo->lineEdit());
+        combo->setEditText(value);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(value);
+    }
+}
+
+std::string DialogItemText(DialogId dialog, int id)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control)
+        return std::string();
+    QWidget* widget = control->Widget;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return ToUtf8(label->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return ToUtf8(edit->text());
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return ToUtf8(combo->currentText());
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return ToUtf8(group->title());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return ToUtf8(button->text());
+    return std::string();
+}
+
+void ShowDialogItem(DialogId dialog, int id, bool shown)
+{
+    if (const ControlRecord* control = FindControl(dialog, id))
+        control->Widget->setVisible(shown);
+}
+
+bool IsDialogItemVisible(DialogId dialog, int id)
+{
+    // The control's own state, also while its dialog is hidden.
+    const ControlRecord* control = FindControl(dialog, id);
+    return control && !control->Widget->isHidden();
+}
+
+void EnableDialogItem(DialogId dialog, int id, bool enabled)
+{
+    if (const ControlRecord* control = FindControl(dialog, id))
+        control->Widget->setEnabled(enabled);
+}
+
+bool IsDialogItemEnabled(DialogId dialog, int id)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    return control && control->Widget->isEnabled();
+}
+
+void FocusDialogItem(DialogId dialog, int id)
+{
+    // In a dialog not shown yet this picks the control that gets the focus
+    // when the dialog is activated.
+    if (const ControlRecord* control = FindControl(dialog, id))
+        control->Widget->setFocus(Qt::OtherFocusReason);
+}
+
+void SelectAllDialogItemText(DialogId dialog, int id)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(control->Widget.data()))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data()))
+        combo->lineEdit()->selectAll();
+}
+
+PlatformRect DialogItemRect(DialogId dialog, int id)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control)
+        return {0, 0, 0, 0};
+    QRect area = control->Widget->geometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+// ---------------------------------------------------------------------------
+// Lists. A combo box's list changes never touch its edit field (only a
+// selection does), as on the original platform.
+
+void ClearListRows(DialogId dialog, int id)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control)
+        return;
+    const QSignalBlocker blocker(control->Widget);
+    if (auto* list = qobject_cast<QListWidget*>(control->Widget.data())) {
+        list->clear();
+    } else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data())) {
+        const QSignalBlocker editBlocker(combo->lineEdit());
+        combo->clear();
+        combo->setEditText(QString());
+    }
+}
+
+void InsertListRow(DialogId dialog, int id, int index, const std::string& text)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control)
+        return;
+    const QSignalBlocker blocker(control->Widget);
+    const QString row = FromUtf8(text);
+    if (auto* list = qobject_cast<QListWidget*>(control->Widget.data())) {
+        if (index < 0 || index > list->count())
+            index = list->count();
+        list->insertItem(index, row);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data())) {
+        if (index < 0 || index > combo->count())
+            index = combo->count();
+        const QSignalBlocker editBlocker(combo->lineEdit());
+        const QString field = combo->currentText();
+        combo->insertItem(index, row);
+        combo->setEditText(field);
+    }
+}
+
+int AppendListRow(DialogId dialog, int id, const std::string& text)
+{
+    int count = ListRowCount(dialog, id);
+    if (!FindControlAs<QListWidget>(dialog, id) && !FindControlAs<QComboBox>(dialog, id))
+        return -1;
+    InsertListRow(dialog, id, count, text);
+    return count;
+}
+
+void DeleteListRow(DialogId dialog, int id, int index)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control || index < 0)
+        return;
+    const QSignalBlocker blocker(control->Widget);
+    if (auto* list = qobject_cast<QListWidget*>(control->Widget.data())) {
+        if (index < list->count())
+            delete list->takeItem(index);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data())) {
+        if (index >= combo->count())
+            return;
+        const QSignalBlocker editBlocker(combo->lineEdit());
+        const QString field = combo->currentText();
+        combo->removeItem(index);
+        combo->setEditText(field);
+    }
+}
+
+int ListRowCount(DialogId dialog, int id)
+{
+    if (auto* list = FindControlAs<QListWidget>(dialog, id))
+        return list->count();
+    if (auto* combo = FindControlAs<QComboBox>(dialog, id))
+        return combo->count();
+    return 0;
+}
+
+std::string ListRow(DialogId dialog, int id, int index)
+{
+    if (index < 0)
+        return std::string();
+    if (auto* list = FindControlAs<QListWidget>(dialog, id))
+        return index < list->count() ? ToUtf8(list->item(index)->text()) : std::string();
+    if (auto* combo = FindControlAs<QComboBox>(dialog, id))
+        return index < combo->count() ? ToUtf8(combo->itemText(index)) : std::string();
+    return std::string();
+}
+
+void SelectListRow(DialogId dialog, int id, int index)
+{
+    const ControlRecord* control = FindControl(dialog, id);
+    if (!control)
+        return;
+    const QSignalBlocker blocker(control->Widget);
+    if (auto* list = qobject_cast<QListWidget*>(control->Widget.data())) {
+        if (index < 0 || index >= list->count()) {
+            // No row, or one that does not exist: nothing stays selected.
+            list->clearSelection();
+            list->setCurrentRow(-1);
+            return;
+        }
+        list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        list->scrollToItem(list->item(index));
+    } else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data())) {
+        const QSignalBlocker editBlocker(combo->lineEdit());
+        // Selecting a row shows it in the field; selecting none empties it.
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+        if (combo->currentIndex() < 0)
+            combo->setEditText(QString());
+    }
+}
+
+int SelectedListRow(DialogId dialog, int id)
+{
+    if (auto* list = FindControlAs<QListWidget>(dialog, id)) {
+        const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    }
+    if (auto* combo = FindControlAs<QComboBox>(dialog, id))
+        return combo->currentIndex();
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Scroll bars: only the game moves them.
+
+void SetScrollRange(DialogId dialog, int id, int minimum, int maximum)
+{
+    if (auto* bar = FindControlAs<QScrollBar>(dialog, id)) {
+        const QSignalBlocker blocker(bar);
+        bar->setRange(minimum, std::max(minimum, maximum));
+    }
+}
+
+void SetScrollPosition(DialogId dialog, int id, int position)
+{
+    if (auto* bar = FindControlAs<QScrollBar>(dialog, id)) {
+        const QSignalBlocker blocker(bar);
+        bar->setValue(position);
+    }
+}
+
+int ScrollPosition(DialogId dialog, int id)
+{
+    auto* bar = FindControlAs<QScrollBar>(dialog, id);
+    return bar ? bar->value() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Test hooks
+
+void QueueModalDialogAnswer(const std::vector<DialogItemInput>& inputs, int button)
+{
+    if (ModalAnswers.size() < MaxQueuedAnswers)
+        ModalAnswers.push_back({inputs, button});
+}
+
+DialogId RunningModalDialog()
+{
+    for (auto it = ModalStack.rbegin(); it != ModalStack.rend(); ++it) {
+        DialogRecord* record = FindRecord(*it);
+        if (record && !record->Ended)
+            return *it;
+    }
+    return 0;
+}

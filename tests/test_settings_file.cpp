@@ -1,0 +1,753 @@
+// Kaitel.ini: the key lookups on hand-written texts, what a start makes of a
+// file, what an exit writes, the sections of other Parts carried over, and
+// files that are empty, binary, huge or cut off.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dialogs/game_number_dialog.h"
+#include "engine/game_state.h"
+#include "files/settings_file.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "sound/background_music.h"
+#include "sound/sound_events.h"
+#include "tests/support/test_support.h"
+#include "window/shell.h"
+#include "window/tile_animation.h"
+#include "window/tile_bitmap.h"
+
+namespace {
+
+std::string SettingsPath()
+{
+    return ProgramDirectory + "Kaitel.ini";
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// LF line ends as they stand on disk.
+std::string OnDisk(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Compares two file texts; on a difference shows where it begins rather
+// than both texts whole.
+testing::AssertionResult SameText(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const size_t from = at < 40 ? 0 : at - 40;
+    return testing::AssertionFailure() << "texts of " << actual.size() << " and " << expected.size()
+                                       << " bytes differ at byte " << at << ": actual \""
+                                       << actual.substr(from, 80) << "\", expected \"" << expected.substr(from, 80)
+                                       << "\"";
+}
+
+void LoadFrom(const std::string& fileBytes)
+{
+    StartProgramForTest();
+    WriteBytes(SettingsPath(), fileBytes);
+    LoadSettings();
+    ProcessPendingEvents();
+}
+
+std::string SaveAndRead()
+{
+    SaveSettings();
+    return ReadBytes(SettingsPath());
+}
+
+// What follows the three settings sections of a file SaveSettings wrote:
+// everything after the empty line that ends [Sound].
+std::string CarriedOver(const std::string& file)
+{
+    const size_t sound = file.find("\r\n[Sound]\r\n");
+    if (sound == std::string::npos)
+        return "<no [Sound] section>";
+    const size_t end = file.find("\r\n\r\n", sound + 2);
+    if (end == std::string::npos)
+        return "<[Sound] not closed>";
+    return file.substr(end + 4);
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+struct IntCase {
+    const char* Name;
+    const char* Text;
+    const char* Section;
+    const char* Key;
+    int32_t Expected;  // with the default 555
+};
+
+TEST(SettingsLookups, IntegersFollowTheKeyRules)
+{
+    const IntCase cases[] = {
+        {"plain", "[system]\nCellNo=4\n", "system", "CellNo", 4},
+        {"blanks and tabs around =", "[system]\nCellNo \t=\t  4\n", "system", "CellNo", 4},
+        {"CR LF line ends", "[system]\r\nCellSize=16\r\nCellNo=4\r\n", "system", "CellNo", 4},
+        {"longer key met first", "[system]\nCellNoX=9\nCellNo=4\n", "system", "CellNo", 555},
+        {"minus sign reads 0", "[system]\nFormLeft=-30\n", "system", "FormLeft", 0},
+        {"plus sign reads 0", "[system]\nFormLeft=+30\n", "system", "FormLeft", 0},
+        {"digits up to the first other byte", "[system]\nAnimIntrvl=12ms\n", "system", "AnimIntrvl", 12},
+        {"empty value reads 0", "[system]\nAnimIntrvl=\nAnimMaxNo=3\n", "system", "AnimIntrvl", 0},
+        {"too many digits give the largest", "[system]\nRestSum=99999999999999999999\n", "system", "RestSum",
+         INT32_MAX},
+        {"key not at line start passed over", "[system]\nxCellNo=4\nCellNo=3\n", "system", "CellNo", 3},
+        {"key only inside a line", "[system]\nA CellNo=4\n", "system", "CellNo", 555},
+        {"found in a later section", "[system]\nA=1\n\n[Other]\nCellNo=4\n", "system", "CellNo", 4},
+        {"line before the header not seen", "CellNo=4\n[system]\nA=1\n", "system", "CellNo", 555},
+        {"first header decides", "[system]\nA=1\n[system]\nCellNo=2\n", "system", "CellNo", 2},
+        {"header found inside a value", "[Sound]\nPath=[system]\nCellNo=7\n", "system", "CellNo", 7},
+        {"section names are case-sensitive", "[System]\nCellNo=4\n", "system", "CellNo", 555},
+        {"key names are case-sensitive", "[system]\ncellno=4\n", "system", "CellNo", 555},
+        {"no = after the key", "[system]\nCellNo 4\n", "system", "CellNo", 555},
+        {"no section", "CellNo=4\n", "system", "CellNo", 555},
+        {"section without a newline at the end", "[system]\nCellNo=4", "system", "CellNo", 4},
+        {"the Sound switch in its section", "[Sound]\nSound=1\nBGM=0\n", "Sound", "Sound", 1},
+    };
+    for (const IntCase& c : cases)
+        EXPECT_EQ(GetIniInt(c.Text, c.Section, c.Key, 555), c.Expected) << c.Name;
+    EXPECT_EQ(GetIniInt(nullptr, "system", "CellNo", 555), 555) << "no text";
+}
+
+struct DoubleCase {
+    const char* Name;
+    const char* Value;  // the rest of the line "ScoreSum="
+    double Expected;
+};
+
+TEST(SettingsLookups, FloatingPointRunsOfDigitsPointsAndSigns)
+{
+    const DoubleCase cases[] = {
+        {"decimal", "1234.6", 1234.6},
+        {"blank before", " \t12.5", 12.5},
+        {"minus sign taken", "-12.5", -12.5},
+        {"plus sign taken", "+7", 7},
+        {"second point ends the number", "1.2.3", 1.2},
+        {"two signs read 0", "+-5", 0},
+        {"exponent is not part of the run", "1e5", 1},
+        {"point alone", ".", 0},
+        {"leading point", ".25", 0.25},
+        {"empty", "", 0},
+        {"letters", "abc", 0},
+    };
+    for (const DoubleCase& c : cases) {
+        const std::string text = std::string("[system]\nScoreSum=") + c.Value + "\n";
+        EXPECT_DOUBLE_EQ(GetIniDouble(text.c_str(), "system", "ScoreSum", 99), c.Expected) << c.Name;
+    }
+    const std::string huge = "[system]\nScoreSum=1" + std::string(400, '0') + "\n";
+    EXPECT_TRUE(std::isinf(GetIniDouble(huge.c_str(), "system", "ScoreSum", 99)));
+    EXPECT_DOUBLE_EQ(GetIniDouble("[system]\nRestSum=1\n", "system", "ScoreSum", 99), 99) << "missing";
+}
+
+struct StringCase {
+    const char* Name;
+    std::string Text;
+    const char* Tag;
+    const char* Key;
+    const char* Default;
+    std::string Expected;
+};
+
+TEST(SettingsLookups, TextsFollowTheTagAndResumeRules)
+{
+    const std::string utf8Three = "\xE3\x81\x82";         // あ
+    const std::string utf8Four = "\xF0\x9F\x8E\xB5";      // a musical note
+    const StringCase cases[] = {
+        {"Score before HighScore", "[Sound]\nScore=a.wav\nHighScore=b.wav\n", "Sound", "Score", "d", "a.wav"},
+        {"HighScore after Score", "[Sound]\nScore=a.wav\nHighScore=b.wav\n", "Sound", "HighScore", "d", "b.wav"},
+        {"Score met inside HighScore, no later tag", "[Sound]\nHighScore=b.wav\nScore=a.wav\n", "Sound", "Score", "d",
+         "d"},
+        {"resumes at the next tag after the key", "[Sound]\nHighScore=b.wav\nScore=a.wav\n[Sound2]\nScore=c.wav\n",
+         "Sound", "Score", "d", "c.wav"},
+        {"value ends at CR", "[Sound]\r\nPath=/x/\r\nStart=y\r\n", "Sound", "Path", "d", "/x/"},
+        {"blanks around = skipped, trailing kept", "[Sound]\nPath \t=\t /x/ \n", "Sound", "Path", "d", "/x/ "},
+        {"empty value", "[Sound]\nSelect=\nDisappear=z\n", "Sound", "Select", "d", ""},
+        {"value to the end of the text", "[Sound]\nMIDI=/m.mid", "[Sound]", "MIDI", "d", "/m.mid"},
+        {"no = after the key", "[Sound]\nPath /x/\n", "Sound", "Path", "d", "d"},
+        {"no default is the empty text", "[Sound]\nStart=a\n", "Sound", "Click", nullptr, ""},
+        {"tag searched literally, bare word", "Sound\nMIDI=a\n[Sound]\nMIDI=b\n", "Sound", "MIDI", "d", "a"},
+        {"tag searched literally, brackets", "Sound\nMIDI=a\n[Sound]\nMIDI=b\n", "[Sound]", "MIDI", "d", "b"},
+        {"bare word inside a value", "[system]\nBitmap=/home/Sound/t.bmp\n\n[Sound]\nPath=/p/\n", "Sound", "Path", "d",
+         "/p/"},
+        {"key before the tag not seen", "Path=/x/\n[Sound]\n", "Sound", "Path", "d", "d"},
+        {"N1 met as N10", "[Special Number]\nN10=ten\n", "Special Number", "N1", nullptr, ""},
+        {"no tag", "[system]\nBitmap=a\n", "Special Number", "N1", "d", "d"},
+        {"long value cut to 1023 bytes", "[Special Number]\nN1=" + std::string(1500, 'a') + "\n", "Special Number",
+         "N1", nullptr, std::string(1023, 'a')},
+        {"cut before a split character", "[Special Number]\nN1=" + std::string(1022, 'a') + utf8Three + "b\n",
+         "Special Number", "N1", nullptr, std::string(1022, 'a')},
+        {"character that just fits kept", "[Special Number]\nN1=" + std::string(1020, 'a') + utf8Three + "b\n",
+         "Special Number", "N1", nullptr, std::string(1020, 'a') + utf8Three},
+        {"four-byte character split", "[Special Number]\nN1=" + std::string(1021, 'a') + utf8Four + "\n",
+         "Special Number", "N1", nullptr, std::string(1021, 'a')},
+    };
+    for (const StringCase& c : cases)
+        EXPECT_EQ(GetIniString(c.Text.c_str(), c.Tag, c.Key, c.Default), c.Expected) << c.Name;
+    EXPECT_EQ(GetIniString(nullptr, "Sound", "Path", "fallback"), "fallback") << "no text";
+    // A tag that runs straight into the key could find the same key again
+    // and again; the lookup must end.
+    EXPECT_EQ(GetIniString("xA=1\n", "xA", "A", "d"), "d");
+    EXPECT_EQ(GetIniString("[Sound]", "Sound", "Sound", "d"), "d");
+}
+
+// ---------------------------------------------------------------------------
+// A first start
+
+TEST(SettingsFile, NoFileGivesTheDefaultsAndWritesEveryKey)
+{
+    StartProgramForTest();
+    std::filesystem::remove(SettingsPath());
+    LoadSettings();
+    ProcessPendingEvents();
+
+    EXPECT_EQ(Game.SheetSizeX, 16);
+    EXPECT_EQ(Game.SheetSizeY, 12);
+    EXPECT_EQ(Game.CellSize, 32);
+    EXPECT_EQ(Game.CellNo, 5);
+    EXPECT_EQ(Game.TileSetType, PlainTiles);
+    EXPECT_TRUE(BitmapPath.empty());
+    EXPECT_TRUE(IsMenuCommandChecked(CmdCellNormal));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdKinds5));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdToolBar));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdScoreBar));
+    EXPECT_TRUE(IsToolbarVisible());
+    EXPECT_TRUE(IsScoreBarVisible());
+    EXPECT_FALSE(IsSubMenuEnabled(OptionMenuPosition, BarOptionMenuPosition)) << "Bar Option grey";
+    EXPECT_FALSE(IsMenuCommandChecked(CmdAuto));
+    EXPECT_FALSE(IsMenuCommandChecked(CmdShift));
+    EXPECT_EQ(MainWindowPosition().X, 10);
+    EXPECT_EQ(MainWindowPosition().Y, 10);
+    EXPECT_FALSE(IsMenuCommandChecked(CmdCampaign));
+    EXPECT_FALSE(IsMenuCommandChecked(CmdScoreOption));
+    EXPECT_FALSE(IsMenuCommandChecked(CmdSound));
+    EXPECT_FALSE(IsMenuCommandChecked(CmdBgm));
+    EXPECT_EQ(Game.CampaignRest, 5);
+    EXPECT_EQ(Game.CampaignStage, 10);
+    EXPECT_EQ(Game.CampaignTane, 0);
+    EXPECT_EQ(Game.ScoreSum, 0);
+    EXPECT_EQ(Game.RestSum, 0);
+    EXPECT_EQ(AnimIntrvl, 50);
+    EXPECT_EQ(AnimMaxNo, 20);
+    EXPECT_EQ(SoundFolder, ProgramDirectory + "Sound/");
+    const char* files[SoundEventCount] = {"tada.wav", "pin.wav", "tada.wav", "tada.wav",
+                                          "tada.wav", "ding.wav", "",         ""};
+    for (int i = 0; i < SoundEventCount; ++i)
+        EXPECT_EQ(SoundFiles[i], files[i]) << "sound event " << i;
+    EXPECT_EQ(MidiPath, "");
+
+    std::string specialNumbers;
+    for (size_t i = 0; i < SpecialNumberEntries().size(); ++i)
+        specialNumbers += "N" + std::to_string(i + 1) + "=" + SpecialNumberEntries()[i] + "\n";
+    const std::string expected = OnDisk(
+        "[system]\n"
+        "SheetSizeX=16\nSheetSizeY=12\nCellSize=32\nCellNo=5\nBitmap=(null)\nAnimIntrvl=50\nAnimMaxNo=20\n"
+        "FormTop=10\nFormLeft=10\nScoreBar=1\nToolBar=1\nScoreOption=0\nBarOptionAuto=0\nBarOptionShift=1\n"
+        "Campaign=0\n"
+        "\n"
+        "[Special Number]\n" +
+        specialNumbers +
+        "\n"
+        "[Sound]\n"
+        "Sound=0\nBGM=0\nPath=" +
+        ProgramDirectory +
+        "Sound/\n"
+        "Start=tada.wav\nClick=pin.wav\nScore=tada.wav\nHighScore=tada.wav\nCampaignClear=tada.wav\n"
+        "Message=ding.wav\nSelect=\nDisappear=\nMIDI=\n"
+        "\n");
+    EXPECT_EQ(SaveAndRead(), expected);
+    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
+}
+
+// ---------------------------------------------------------------------------
+// What a start makes of the stored values
+
+struct StartCase {
+    const char* Name;
+    const char* System;  // the lines of [system]
+    std::function<int()> Actual;
+    int Expected;
+};
+
+TEST(SettingsFile, StoredValuesAreBroughtIntoRange)
+{
+    const auto cellSize = [] { return int(Game.CellSize); };
+    const auto columns = [] { return int(Game.SheetSizeX); };
+    const auto rows = [] { return int(Game.SheetSizeY); };
+    const auto kinds = [] { return int(Game.CellNo); };
+    const auto campaign = [] { return int(IsMenuCommandChecked(CmdCampaign)); };
+    const StartCase cases[] = {
+        {"CellSize 20 reads 32", "CellSize=20\n", cellSize, 32},
+        {"CellSize 5 reads 8", "CellSize=5\n", cellSize, 8},
+        {"CellSize 0 reads 4", "CellSize=0\n", cellSize, 4},
+        {"CellSize 9 reads 16", "CellSize=9\n", cellSize, 16},
+        {"CellSize 16 ticks its command", "CellSize=16\n", [] { return int(IsMenuCommandChecked(CmdCellSmall)); }, 1},
+        {"one cell size ticked", "CellSize=8\n",
+         [] {
+             int ticked = 0;
+             for (int id = CmdCellNormal; id <= CmdCellMicro; ++id)
+                 ticked += IsMenuCommandChecked(id);
+             return ticked;
+         },
+         1},
+        {"SheetSizeX 4 at 32 gives 8", "SheetSizeX=4\nCellSize=32\n", columns, 8},
+        {"SheetSizeY 2 at 16 gives 12", "SheetSizeY=2\nCellSize=16\n", rows, 12},
+        {"SheetSizeX huge at 32 gives 25", "SheetSizeX=99999999999\nCellSize=32\n", columns, 25},
+        {"SheetSizeY huge at 4 gives 160", "SheetSizeY=4000000\nCellSize=4\n", rows, 160},
+        {"custom size kept", "SheetSizeX=30\nSheetSizeY=20\nCellSize=16\n", columns, 30},
+        {"AnimMaxNo 100 gives 32", "AnimMaxNo=100\n", [] { return AnimMaxNo; }, 32},
+        {"AnimIntrvl 1 gives 5", "AnimIntrvl=1\n", [] { return AnimIntrvl; }, 5},
+        {"CellNo 2 gives 3", "CellNo=2\n", kinds, 3},
+        {"CellNo 9 gives 5", "CellNo=9\n", kinds, 5},
+        {"CellNo kept in a signed byte", "CellNo=260\n", kinds, 4},
+        {"CellNo 3 ticks its command alone", "CellNo=3\n",
+         [] { return int(IsMenuCommandChecked(CmdKinds3) && !IsMenuCommandChecked(CmdKinds4) && !IsMenuCommandChecked(CmdKinds5)); },
+         1},
+        {"FormLeft with a minus sign reads 0", "FormLeft=-30\nFormTop=40\n", [] { return MainWindowPosition().X; },
+         0},
+        {"FormTop taken", "FormLeft=30\nFormTop=40\n", [] { return MainWindowPosition().Y; }, 40},
+        {"ToolBar 0 ticks Auto", "ToolBar=0\n", [] { return int(IsMenuCommandChecked(CmdAuto)); }, 1},
+        {"ToolBar 0 enables Bar Option", "ToolBar=0\n",
+         [] { return int(IsSubMenuEnabled(OptionMenuPosition, BarOptionMenuPosition)); }, 1},
+        {"ScoreBar 0 with BarOptionAuto 0 ticks Shift", "ScoreBar=0\nBarOptionAuto=0\n",
+         [] { return int(IsMenuCommandChecked(CmdShift) && !IsMenuCommandChecked(CmdAuto)); }, 1},
+        {"ScoreBar 0 hides the score bar", "ScoreBar=0\n", [] { return int(IsScoreBarVisible()); }, 0},
+        {"both bars on: BarOptionAuto 0 not read", "BarOptionAuto=0\n",
+         [] { return int(IsMenuCommandChecked(CmdShift)); }, 0},
+        {"ScoreOption restored", "ScoreOption=1\n", [] { return int(IsMenuCommandChecked(CmdScoreOption)); }, 1},
+        {"CampaignNo 4 restores the campaign", "Campaign=1\nCampaignNo=4\n", campaign, 1},
+        {"the stored stage is played again", "Campaign=1\nCampaignNo=4\n", [] { return int(Game.Tane); }, 4},
+        {"CampaignTane restored with the campaign", "Campaign=1\nCampaignNo=4\nCampaignTane=77\n",
+         [] { return int(Game.CampaignTane); }, 77},
+        {"CampaignNo 12 past CampaignStage 10", "Campaign=1\nCampaignNo=12\nCampaignStage=10\n", campaign, 0},
+        {"CampaignNo 11 with CampaignStage 10 still resumes", "Campaign=1\nCampaignNo=11\nCampaignStage=10\n", campaign, 1},
+        {"no CampaignTane outside a campaign", "Campaign=0\nCampaignNo=4\nCampaignTane=77\n",
+         [] { return int(Game.CampaignTane); }, 0},
+        {"CampaignRest taken", "CampaignRest=9\n", [] { return int(Game.CampaignRest); }, 9},
+        {"RestSum taken", "RestSum=321\n", [] { return int(Game.RestSum); }, 321},
+    };
+    for (const StartCase& c : cases) {
+        LoadFrom(std::string("[system]\n") + c.System);
+        EXPECT_EQ(c.Actual(), c.Expected) << c.Name;
+        // The sheet is always one the program can draw.
+        EXPECT_TRUE(Game.CellSize == 4 || Game.CellSize == 8 || Game.CellSize == 16 || Game.CellSize == 32) << c.Name;
+        EXPECT_LE(Game.SheetSizeX * Game.CellSize, 800) << c.Name;
+        EXPECT_LE(Game.SheetSizeY * Game.CellSize, 640) << c.Name;
+        EXPECT_GE(Game.SheetSizeX * Game.CellSize, 256) << c.Name;
+        EXPECT_GE(Game.SheetSizeY * Game.CellSize, 192) << c.Name;
+    }
+    LoadFrom("[system]\nScoreSum=1234.6\n");
+    EXPECT_DOUBLE_EQ(Game.ScoreSum, 1234.6);
+}
+
+TEST(SettingsFile, SoundSectionIsRead)
+{
+    LoadFrom("[Sound]\nSound=1\nBGM=0\nPath=/snd/\nStart=s.wav\nClick=c.wav\nScore=sc.wav\nHighScore=hs.wav\n"
+             "CampaignClear=cc.wav\nMessage=m.wav\nSelect=se.wav\nDisappear=d.wav\nMIDI=/music/a.mid\n");
+    EXPECT_TRUE(IsMenuCommandChecked(CmdSound));
+    EXPECT_FALSE(IsMenuCommandChecked(CmdBgm));
+    EXPECT_EQ(SoundFolder, "/snd/");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::Start)], "s.wav");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::Click)], "c.wav");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::Score)], "sc.wav");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::HighScore)], "hs.wav");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::CampaignClear)], "cc.wav");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::Message)], "m.wav");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::Select)], "se.wav");
+    EXPECT_EQ(SoundFiles[int(SoundEvent::Disappear)], "d.wav");
+    EXPECT_EQ(MidiPath, "/music/a.mid");
+
+    // The program folder itself means its Sound folder.
+    LoadFrom("[Sound]\nPath=" + ProgramDirectory + "\n");
+    EXPECT_EQ(SoundFolder, ProgramDirectory + "Sound/");
+}
+
+TEST(SettingsFile, FileFromTheOriginalPlatformIsConvertedFromCp932)
+{
+    // "日本語のメモ", "ソフト" (its second byte is "\"), a record name "太郎"
+    // and half-width "ｶﾅ", in CP932.
+    const std::string memo = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82";
+    const std::string soft = "\x83\x5c\x83\x74\x83\x67";
+    const std::string taro = "\x91\xbe\x98\x59";
+    const std::string kana = "\xb6\xc5";
+    const size_t before = SpecialNumberEntries().size();
+    LoadFrom("[system]\r\nCellNo=4\r\n\r\n[Special Number]\r\nN1=123 " + memo + "\r\n\r\n[Sound]\r\nPath=/" + soft +
+             "/\r\n\r\n[S16x12(4)]\r\n1=" + taro + kana + "\r\n");
+    ASSERT_EQ(SpecialNumberEntries().size(), before + 1);
+    EXPECT_EQ(SpecialNumberEntries().back(), "123 日本語のメモ");
+    EXPECT_EQ(SoundFolder, "/ソフト/");
+    EXPECT_EQ(Game.CellNo, 4);
+
+    std::string text;
+    ASSERT_TRUE(ReadSettingsText(text));
+    EXPECT_NE(text.find("[S16x12(4)]\n1=太郎ｶﾅ\n"), std::string::npos) << "converted, line ends LF";
+
+    // Rewritten, the whole file is UTF-8, the carried-over section too.
+    const std::string file = SaveAndRead();
+    EXPECT_NE(file.find("N" + std::to_string(before + 1) + "=123 日本語のメモ\r\n"), std::string::npos);
+    EXPECT_EQ(CarriedOver(file), "[S16x12(4)]\r\n1=太郎ｶﾅ\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// The exit
+
+TEST(SettingsFile, RoundTripKeepsEveryOption)
+{
+    LoadFrom("[system]\nSheetSizeX=20\nSheetSizeY=15\nCellSize=16\nCellNo=4\nToolBar=0\nBarOptionAuto=0\n"
+             "AnimIntrvl=70\nAnimMaxNo=24\nFormTop=60\nFormLeft=50\n");
+    ASSERT_EQ(Game.SheetSizeX, 20);
+    ASSERT_EQ(Game.CellSize, 16);
+    CheckMenuCommand(CmdSound, true);
+    CheckMenuCommand(CmdScoreOption, true);
+    CheckMenuCommand(CmdCampaign, true);
+    Game.Tane = 6;
+    Game.CampaignRest = 7;
+    Game.CampaignStage = 20;
+    Game.CampaignTane = 123;
+    Game.ScoreSum = 1234.6;
+    Game.RestSum = 17;
+    SoundFolder = "/sounds/";
+    for (int i = 0; i < SoundEventCount; ++i)
+        SoundFiles[i] = "e" + std::to_string(i) + ".wav";
+    MidiPath = "/music/a b.mid";
+
+    const std::string file = SaveAndRead();
+    std::string specialNumbers;
+    for (size_t i = 0; i < SpecialNumberEntries().size(); ++i)
+        specialNumbers += "N" + std::to_string(i + 1) + "=" + SpecialNumberEntries()[i] + "\n";
+    EXPECT_EQ(file, OnDisk("[system]\n"
+                           "SheetSizeX=20\nSheetSizeY=15\nCellSize=16\nCellNo=4\nBitmap=(null)\nAnimIntrvl=70\n"
+                           "AnimMaxNo=24\nFormTop=60\nFormLeft=50\nScoreBar=1\nToolBar=0\nScoreOption=1\n"
+                           "BarOptionAuto=0\nBarOptionShift=1\nCampaign=1\nCampaignNo=6\nCampaignRest=7\n"
+                           "CampaignStage=20\nCampaignTane=123\nScoreSum=1235\nRestSum=17\n"
+                           "\n"
+                           "[Special Number]\n" +
+                           specialNumbers +
+                           "\n"
+                           "[Sound]\n"
+                           "Sound=1\nBGM=0\nPath=/sounds/\nStart=e0.wav\nClick=e1.wav\nScore=e3.wav\n"
+                           "HighScore=e2.wav\nCampaignClear=e4.wav\nMessage=e5.wav\nSelect=e6.wav\n"
+                           "Disappear=e7.wav\nMIDI=/music/a b.mid\n"
+                           "\n"));
+
+    // Everything comes back at the next start.
+    CheckMenuCommand(CmdSound, false);
+    CheckMenuCommand(CmdScoreOption, false);
+    CheckMenuCommand(CmdCampaign, false);
+    SoundFolder.clear();
+    for (std::string& name : SoundFiles)
+        name.clear();
+    MidiPath.clear();
+    LoadSettings();
+    ProcessPendingEvents();
+    EXPECT_EQ(Game.SheetSizeX, 20);
+    EXPECT_EQ(Game.SheetSizeY, 15);
+    EXPECT_EQ(Game.CellSize, 16);
+    EXPECT_EQ(Game.CellNo, 4);
+    EXPECT_EQ(AnimIntrvl, 70);
+    EXPECT_EQ(AnimMaxNo, 24);
+    EXPECT_EQ(MainWindowPosition().X, 50);
+    EXPECT_EQ(MainWindowPosition().Y, 60);
+    EXPECT_FALSE(IsMenuCommandChecked(CmdToolBar));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdShift));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdSound));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdScoreOption));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdCampaign));
+    EXPECT_EQ(Game.Tane, 6) << "stage 6 starts again";
+    EXPECT_EQ(Game.CampaignRest, 7);
+    EXPECT_EQ(Game.CampaignStage, 20);
+    EXPECT_EQ(Game.CampaignTane, 123);
+    EXPECT_DOUBLE_EQ(Game.ScoreSum, 1235);
+    EXPECT_EQ(Game.RestSum, 17);
+    EXPECT_EQ(SoundFolder, "/sounds/");
+    for (int i = 0; i < SoundEventCount; ++i)
+        EXPECT_EQ(SoundFiles[i], "e" + std::to_string(i) + ".wav") << "sound event " << i;
+    EXPECT_EQ(MidiPath, "/music/a b.mid");
+
+    // Outside a campaign its lines are left out, so the next start has the
+    // campaign defaults.
+    CheckMenuCommand(CmdCampaign, false);
+    const std::string normal = SaveAndRead();
+    EXPECT_NE(normal.find("\r\nCampaign=0\r\n\r\n[Special Number]"), std::string::npos);
+    LoadSettings();
+    EXPECT_EQ(Game.CampaignRest, 5);
+    EXPECT_EQ(Game.CampaignStage, 10);
+    EXPECT_EQ(Game.ScoreSum, 0);
+    EXPECT_EQ(Game.RestSum, 0);
+}
+
+TEST(SettingsFile, MinimisedWindowComesBackAtTheDefaultPlace)
+{
+    LoadFrom("[system]\nFormTop=70\nFormLeft=80\n");
+    ASSERT_EQ(MainWindowPosition().X, 80);
+    MinimizeMainWindow();
+    ProcessPendingEvents();
+    ASSERT_TRUE(IsMainWindowMinimized());
+    const std::string file = SaveAndRead();
+    RestoreAndRaiseMainWindow();
+    ProcessPendingEvents();
+    EXPECT_EQ(file.find("FormTop"), std::string::npos);
+    EXPECT_EQ(file.find("FormLeft"), std::string::npos);
+    LoadSettings();
+    EXPECT_EQ(MainWindowPosition().X, 10);
+    EXPECT_EQ(MainWindowPosition().Y, 10);
+}
+
+TEST(SettingsFile, OnlyTheFirstTenSpecialNumbersAreRead)
+{
+    StartProgramForTest();
+    for (int n = int(SpecialNumberEntries().size()); n < 11; ++n)
+        AppendSpecialNumber(std::to_string(1000 + n) + " メモ " + std::to_string(n));
+    const std::vector<std::string> written = SpecialNumberEntries();
+    const std::string file = SaveAndRead();
+    std::string lines;
+    for (size_t i = 0; i < written.size(); ++i)
+        lines += "N" + std::to_string(i + 1) + "=" + written[i] + "\r\n";
+    EXPECT_NE(file.find("[Special Number]\r\n" + lines + "\r\n[Sound]"), std::string::npos);
+
+    const size_t before = SpecialNumberEntries().size();
+    LoadSettings();
+    ASSERT_EQ(SpecialNumberEntries().size(), before + 10);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(SpecialNumberEntries()[before + i], written[i]);
+}
+
+TEST(SettingsFile, OtherSectionsAreCarriedOverInOrder)
+{
+    const std::string longLine = "long=" + std::string(5000, 'x') + "あ" + std::string(3000, 'y');
+    // LF alone, as a hand-edited file may have it; text before the first
+    // section and stray empty lines included.
+    LoadFrom("free text before any section\n"
+             "[S8x6(3)]\n1=10\t太郎\n2=5\tB\n\n"
+             "[system]\nCellNo=4\n\n"
+             "[Unknown]\n" + longLine + "\nkey=v\n\n"
+             "[Special Number]\nN1=7 lucky\n"
+             "[S24x18(4)]\n1=99\tC\n\n"
+             "[Sound]\nSound=0\nPath=/p/\n\n"
+             "[CampaignScore]\n1=5\n");
+    const std::string file = SaveAndRead();
+    const std::string sections = OnDisk("[S8x6(3)]\n1=10\t太郎\n2=5\tB\n\n"
+                                        "[Unknown]\n" + longLine + "\nkey=v\n\n"
+                                        "[S24x18(4)]\n1=99\tC\n\n"
+                                        "[CampaignScore]\n1=5\n");
+    EXPECT_TRUE(SameText(CarriedOver(file), "free text before any section\r\n" + sections));
+    EXPECT_EQ(file.find("CellNo=4\r\n\r\n[Unknown]"), std::string::npos) << "the old [system] is gone";
+
+    // Written again, the sections neither grow nor move. The free text now
+    // follows [Sound] and goes with it, as any line up to the next section.
+    EXPECT_TRUE(SameText(CarriedOver(SaveAndRead()), sections));
+}
+
+TEST(SettingsFile, OldFileEndingInTheSoundHeader)
+{
+    for (const char* end : {"[Sound]", "[Sound]\n", "[Sound]\r\n"}) {
+        LoadFrom(std::string("[S8x6(3)]\n1=10\tA\n\n") + end);
+        const std::string file = SaveAndRead();
+        EXPECT_EQ(CarriedOver(file), "[S8x6(3)]\r\n1=10\tA\r\n\r\n") << end;
+        EXPECT_EQ(file.find("[Sound]"), file.rfind("[Sound]")) << "one [Sound] section";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Failures at exit
+
+TEST(SettingsFile, TemporaryFileThatCannotBeCreatedLeavesTheOldFile)
+{
+    StartProgramForTest();
+    const std::string old = "[system]\r\nCellSize=16\r\n\r\n[S8x6(3)]\r\n1=10\tA\r\n";
+    WriteBytes(SettingsPath(), old);
+    const std::string temporary = ProgramDirectory + "Kaitel.tmp";
+    std::filesystem::create_directory(temporary);
+    TakeMessageBoxLog();
+    QueueMessageBoxAnswer(AnswerOk);
+    SaveSettings();
+    std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
+    EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+    EXPECT_EQ(ReadBytes(SettingsPath()), old);
+    std::filesystem::remove(temporary);
+
+    // A folder that cannot be written: the program folder gone.
+    const std::string folder = ProgramDirectory;
+    ProgramDirectory = folder + "gone/";
+    QueueMessageBoxAnswer(AnswerOk);
+    SaveSettings();
+    ProgramDirectory = folder;
+    log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
+    EXPECT_EQ(ReadBytes(SettingsPath()), old);
+}
+
+TEST(SettingsFile, ReadOnlyFolderLeavesTheOldFile)
+{
+    StartProgramForTest();
+    const std::string old = "[S8x6(3)]\r\n1=10\tA\r\n";
+    WriteBytes(SettingsPath(), old);
+    std::filesystem::permissions(ProgramDirectory, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const bool writable = std::ofstream(ProgramDirectory + "probe").good();
+    if (writable) {
+        std::filesystem::remove(ProgramDirectory + "probe");
+        std::filesystem::permissions(ProgramDirectory, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        GTEST_SKIP() << "this user writes into read-only folders";
+    }
+    TakeMessageBoxLog();
+    QueueMessageBoxAnswer(AnswerOk);
+    SaveSettings();
+    std::filesystem::permissions(ProgramDirectory, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    const std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+    EXPECT_EQ(ReadBytes(SettingsPath()), old);
+}
+
+TEST(SettingsRewrite, HeadCarriedSectionsAndTail)
+{
+    StartProgramForTest();
+    const auto records = [](const std::string& piece) { return piece.starts_with("[S8x6(3)]"); };
+    const std::string temporary = ProgramDirectory + "Kaitel.tmp";
+
+    // No old file: written only when allowed.
+    std::filesystem::remove(SettingsPath());
+    EXPECT_EQ(RewriteSettingsFile("[S8x6(3)]\n1=1\n\n", records, "", false), SettingsRewrite::NoOldFile);
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(RewriteSettingsFile("[system]\nA=1\n\n", records, "[S8x6(3)]\n1=1\n\n", true),
+              SettingsRewrite::NoOldFile);
+    EXPECT_EQ(ReadBytes(SettingsPath()), "[system]\r\nA=1\r\n\r\n[S8x6(3)]\r\n1=1\r\n\r\n");
+
+    // The old section is left out wherever it stands; the new one goes last.
+    WriteBytes(SettingsPath(), "[system]\r\nA=1\r\n\r\n[S8x6(3)]\r\n1=1\r\n\r\n[S16x12(5)]\r\n1=2\r\n");
+    EXPECT_EQ(RewriteSettingsFile("", records, "[S8x6(3)]\n1=3\n\n", false), SettingsRewrite::Done);
+    EXPECT_EQ(ReadBytes(SettingsPath()), "[system]\r\nA=1\r\n\r\n[S16x12(5)]\r\n1=2\r\n[S8x6(3)]\r\n1=3\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+
+    // Pieces of at most 1023 bytes reach the test, and are rejoined.
+    std::vector<size_t> sizes;
+    const std::string line = std::string(2500, 'z') + "\r\n";
+    WriteBytes(SettingsPath(), line);
+    EXPECT_EQ(RewriteSettingsFile("", [&](const std::string& piece) { sizes.push_back(piece.size()); return false; },
+                                  "", false),
+              SettingsRewrite::Done);
+    EXPECT_EQ(sizes, (std::vector<size_t>{1023, 1023, 455}));
+    EXPECT_TRUE(SameText(ReadBytes(SettingsPath()), line));
+}
+
+// ---------------------------------------------------------------------------
+// Files that are not what they should be
+
+TEST(SettingsFile, DamagedFilesNeverLoseOtherRecords)
+{
+    const std::string records = "[S8x6(3)]\r\n1=10\t山田\r\n2=5\tB\r\n\r\n[S24x18(4)]\r\n1=99\tC\r\n\r\n";
+    std::mt19937 random(7);
+    std::string binary;
+    for (int i = 0; i < 65536; ++i)
+        binary += char(random() & 0xFF);
+    std::string manyLines;
+    while (manyLines.size() < (20u << 20))
+        manyLines += "x" + std::to_string(manyLines.size()) + "=" + std::string(60, 'v') + "\r\n";
+    const std::string settings = "[system]\r\nSheetSizeX=24\r\nSheetSizeY=18\r\nCellSize=16\r\nCellNo=4\r\n\r\n";
+
+    struct Damage {
+        const char* Name;
+        std::string Before;  // ahead of the records
+        std::string After;   // behind them
+    };
+    const Damage damages[] = {
+        {"empty", "", ""},
+        {"NUL bytes", std::string("\0\0\0", 3), std::string("\0tail", 5)},
+        {"binary after", settings, "[Junk]\r\n" + binary},
+        {"binary before", "[Junk]\r\n" + binary + "\r\n", ""},
+        {"20 MB of lines", settings, "[Big]\r\n" + manyLines},
+        {"20 MB in one line", settings, "[Big]\r\nv=" + std::string(20u << 20, 'w')},
+        {"cut off mid-line", "", settings + "[Sound]\r\nPath=/some/fol"},
+        {"cut off after the key", "", settings + "[Sound]\r\nPath"},
+        {"lone CRs", "\r\r\r", "\r"},
+    };
+    const std::string recordsOnly = records;
+    for (const Damage& d : damages) {
+        std::string file = d.Name == std::string("empty") ? std::string() : d.Before + records + d.After;
+        const auto start = std::chrono::steady_clock::now();
+        LoadFrom(file);
+        const auto loaded = std::chrono::steady_clock::now();
+        EXPECT_TRUE(Game.CellSize == 4 || Game.CellSize == 8 || Game.CellSize == 16 || Game.CellSize == 32) << d.Name;
+        EXPECT_GE(Game.CellNo, 3) << d.Name;
+        EXPECT_LE(Game.CellNo, 5) << d.Name;
+        EXPECT_EQ(Game.TileSetType, PlainTiles) << d.Name;
+        const std::string saved = SaveAndRead();
+        const auto savedAt = std::chrono::steady_clock::now();
+        if (!file.empty()) {
+            EXPECT_NE(saved.find(recordsOnly), std::string::npos) << d.Name;
+        }
+        EXPECT_EQ(saved.find("[system]"), 0u) << d.Name;
+        if (file.size() > (1u << 20)) {
+            EXPECT_GE(saved.size(), file.size() - settings.size()) << d.Name;
+            std::printf("[          ] %s: load %.0f ms, save %.0f ms\n", d.Name,
+                        std::chrono::duration<double, std::milli>(loaded - start).count(),
+                        std::chrono::duration<double, std::milli>(savedAt - loaded).count());
+        }
+    }
+    // The cut-off character survives as it was, and the name before it stays
+    // UTF-8: the file was not taken for the original platform's, although
+    // every byte of it (山田 too) would also read as CP932.
+    LoadFrom(records + "[S4x4(3)]\r\n1=1\t" + std::string("\xE5\xA4", 2));
+    const std::string saved = SaveAndRead();
+    EXPECT_NE(saved.find(records + "[S4x4(3)]\r\n1=1\t\xE5\xA4"), std::string::npos);
+}
+
+TEST(SettingsFile, FolderNamedLikeTheSettingsFile)
+{
+    StartProgramForTest();
+    std::filesystem::remove(SettingsPath());
+    std::filesystem::create_directory(SettingsPath());
+    std::string text;
+    EXPECT_FALSE(ReadSettingsText(text));
+    EXPECT_TRUE(text.empty());
+    LoadSettings();
+    EXPECT_EQ(Game.CellSize, 32);
+    TakeMessageBoxLog();
+    SaveSettings();  // cannot replace the folder; not reported
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(SettingsPath()));
+    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
+    std::filesystem::remove(SettingsPath());
+}
+
+}  // namespace

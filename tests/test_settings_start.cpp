@@ -1,0 +1,74 @@
+// The real start of the program with a settings file already in its folder:
+// a campaign that resumes with its own sheets, bars that are off, and more
+// special numbers than a start reads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/game_number_dialog.h"
+#include "engine/game_state.h"
+#include "engine/sheet_generator.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "tests/support/test_support.h"
+#include "window/shell.h"
+
+namespace {
+
+TEST(SettingsStart, StoredCampaignBarsAndSpecialNumbersAtStart)
+{
+    UseIsolatedInstanceName();
+    const std::string folder = MakeProgramFolder();
+    std::string special;
+    for (int n = 1; n <= 11; ++n)
+        special += "N" + std::to_string(n) + "=" + std::to_string(100 + n) + " 第" + std::to_string(n) + "\r\n";
+    {
+        std::ofstream out(folder + "/Kaitel.ini", std::ios::binary);
+        out << "[system]\r\nSheetSizeX=20\r\nSheetSizeY=15\r\nCellSize=16\r\nCellNo=4\r\nBitmap=(null)\r\n"
+               "ScoreBar=0\r\nToolBar=0\r\nBarOptionAuto=0\r\nBarOptionShift=1\r\nCampaign=1\r\nCampaignNo=4\r\n"
+               "CampaignRest=3\r\nCampaignStage=8\r\nCampaignTane=50\r\nScoreSum=812\r\nRestSum=9\r\n\r\n"
+               "[Special Number]\r\n"
+            << special << "\r\n[Sound]\r\nSound=1\r\n\r\n";
+    }
+    ASSERT_TRUE(StartProgram());
+    ProcessPendingEvents();
+
+    EXPECT_TRUE(IsMenuCommandChecked(CmdCampaign));
+    EXPECT_EQ(Game.Tane, 4) << "the stored stage starts again";
+    EXPECT_EQ(Game.CampaignRest, 3);
+    EXPECT_EQ(Game.CampaignStage, 8);
+    EXPECT_EQ(Game.CampaignTane, 50);
+    EXPECT_DOUBLE_EQ(Game.ScoreSum, 812);
+    EXPECT_EQ(Game.RestSum, 9);
+    EXPECT_NE(MainCaption().find("Campaign"), std::string::npos) << MainCaption();
+    EXPECT_EQ(Game.SheetSizeX, 20);
+    EXPECT_EQ(Game.CellSize, 16);
+    EXPECT_EQ(Game.CellNo, 4);
+
+    EXPECT_FALSE(IsMenuCommandChecked(CmdToolBar));
+    EXPECT_FALSE(IsMenuCommandChecked(CmdScoreBar));
+    EXPECT_FALSE(IsToolbarVisible());
+    EXPECT_FALSE(IsScoreBarVisible());
+    EXPECT_TRUE(IsSubMenuEnabled(OptionMenuPosition, BarOptionMenuPosition));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdShift));
+    EXPECT_FALSE(IsMenuCommandChecked(CmdAuto));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdSound));
+
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 10; ++n)
+        expected.push_back(std::to_string(100 + n) + " 第" + std::to_string(n));
+    EXPECT_EQ(SpecialNumberEntries(), expected);
+
+    // The stage on the board is the one of seed 4 + 50, as before the exit.
+    std::vector<uint8_t> resumed(&Game.Cells[0][0], &Game.Cells[0][0] + sizeof Game.Cells);
+    Game.CampaignTane = 0;
+    Game.Tane = 54;
+    GenerateSheet(1);
+    std::vector<uint8_t> reference(&Game.Cells[0][0], &Game.Cells[0][0] + sizeof Game.Cells);
+    EXPECT_TRUE(resumed == reference);
+}
+
+}  // namespace
