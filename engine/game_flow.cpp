@@ -167,8 +167,12 @@ void EndOfSheet()
 
     const int32_t seed =
         static_cast<int32_t>(static_cast<uint32_t>(Game.Tane) + static_cast<uint32_t>(Game.CampaignTane));
+    // The record check leaves campaign mode itself; leaving it here only
+    // when it is still on keeps a second toggle from opening the campaign
+    // setup instead.
     CheckCampaignRecords();
-    ToggleCampaign();
+    if (IsCampaignMode())
+        ToggleCampaign();
     FinishedCampaignSheetSeed = seed;
     CampaignJustEnded = true;
 }

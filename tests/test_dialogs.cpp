@@ -277,12 +277,22 @@ TEST_F(Dialogs, TemplateStylesGiveFramesCaptionsAndInitialControlStates)
         EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "no sizing";
         EXPECT_FALSE(IsDialogVisible(dialog)) << "created hidden";
         EXPECT_FALSE(IsDialogItemVisible(dialog, HiddenId));
-        EXPECT_TRUE(IsDialogItemVisible(dialog, NameId)) << "shown with its dialog";
+        EXPECT_TRUE(IsDialogItemVisible(dialog, NameId)) << "shown, though its dialog is not";
         EXPECT_FALSE(IsDialogItemEnabled(dialog, DisabledId));
         EXPECT_TRUE(IsDialogItemEnabled(dialog, OtherButtonId));
         EXPECT_EQ(DialogItemText(dialog, NameId), "start");
         EXPECT_EQ(DialogItemText(dialog, GroupId), "Group");
         EXPECT_TRUE(Item<QLineEdit>(dialog, HiddenId)->isReadOnly());
+        ShowDialogItem(dialog, HiddenId, true);
+        ShowDialogItem(dialog, NameId, false);
+        EnableDialogItem(dialog, DisabledId, true);
+        EXPECT_TRUE(IsDialogItemVisible(dialog, HiddenId));
+        EXPECT_FALSE(IsDialogItemVisible(dialog, NameId));
+        EXPECT_TRUE(IsDialogItemEnabled(dialog, DisabledId));
+        ShowDialog(dialog, true);
+        EXPECT_TRUE(DialogItemWidget(dialog, HiddenId)->isVisible());
+        EXPECT_FALSE(DialogItemWidget(dialog, NameId)->isVisible()) << "hidden before, hidden when shown";
+        ShowDialog(dialog, false);
     }
 }
 
@@ -1018,19 +1028,24 @@ TEST_F(Dialogs, UnknownDialogsAndItemsAreHarmless)
 
 TEST_F(Dialogs, CreatingAndFillingIsFast)
 {
-    auto best = std::chrono::steady_clock::duration::max();
+    // A font not used before, so that the first run also loads it.
+    auto best = std::chrono::steady_clock::duration::max(), first = best;
     for (int run = 0; run < 5; ++run) {
         auto start = std::chrono::steady_clock::now();
-        DialogId dialog = CreateModelessDialog(FormTemplate(), RecordingProcedure);
+        DialogId dialog = CreateModelessDialog(FormTemplate("ＭＳ 明朝", 10), RecordingProcedure);
         for (int row = 0; row < 10; ++row)
             AppendListRow(dialog, ListId, RecordRow("No Name", "(96/03/20 00:00:00)", 1000 - row));
-        best = std::min(best, std::chrono::steady_clock::now() - start);
+        auto took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took);
+        if (run == 0)
+            first = took;
         DestroyDialog(dialog);
         ProcessPendingEvents();
     }
     EXPECT_LT(best, std::chrono::milliseconds(16));
-    std::printf("creating a dialog and filling 10 rows: %.2f ms\n",
-                std::chrono::duration<double, std::milli>(best).count());
+    std::printf("creating a dialog and filling 10 rows: %.2f ms (first, with its font: %.2f ms)\n",
+                std::chrono::duration<double, std::milli>(best).count(),
+                std::chrono::duration<double, std::milli>(first).count());
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -151,7 +150,13 @@ std::vector<std::string> WithEntry(const char* const (&column)[10], int place, c
 
 bool LooksLikeRecordDate(const std::string& date)
 {
-    return std::regex_match(date, std::regex(R"(\(\d\d/\d\d/\d\d \d\d:\d\d:\d\d\))"));
+    const std::string shape = "(99/99/99 99:99:99)";
+    if (date.size() != shape.size())
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == '9' ? !(date[i] >= '0' && date[i] <= '9') : date[i] != shape[i])
+            return false;
+    return true;
 }
 
 // A sheet of the current size on which one click on the pair of 3s at the
@@ -402,6 +407,52 @@ TEST_F(RecordTables, LoadingReadsSectionsAsWritten)
             rows.push_back(NameOf(row) + "|" + date + "|" + ValueOf(row));
         }
         EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST_F(RecordTables, DamagedFilesNeverBreakTheColumns)
+{
+    std::string binary = "[S16x12(5)]\n";
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 131 + 7) & 0xFF);
+    const std::string nul("N\0L (24/01/02 03:04:05)=4\n", 26);
+    const struct {
+        const char* name;
+        std::string file;
+        int rows;  // -1: whatever the bytes make of it
+    } cases[] = {
+        {"cut off in the header", "[S16x12(5)", 10},
+        {"cut off after the header", "[S16x12(5)]", 0},
+        {"cut off inside a record line", "[S16x12(5)]\nA (24/01/02 03:04:05)=9\nB (24/01/0", 1},
+        {"binary after the header", binary, -1},
+        {"a NUL byte inside a name", "[S16x12(5)]\n" + nul, 1},
+        {"a name of two megabytes", "[S16x12(5)]\n" + std::string(2 << 20, 'x') + " (24/01/02 03:04:05)=9\n", 1},
+        {"a value of three hundred digits", "[S16x12(5)]\nA (24/01/02 03:04:05)=" + std::string(300, '9') + "\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(SettingsPath(), std::ios::binary) << c.file;
+        ForgetTables();
+        LoadRecordTables();
+        const std::vector<std::string> rows = Rows(RecordDialog, HighScoreListItem);
+        EXPECT_LE(rows.size(), 10u);
+        if (c.rows >= 0) {
+            EXPECT_EQ(rows.size(), static_cast<size_t>(c.rows));
+        }
+        for (const std::string& row : rows) {
+            ASSERT_GT(row.size(), RecordValueColumn);
+            EXPECT_EQ(row[RecordDateColumn - 1], '\t') << row;
+            EXPECT_EQ(row[RecordValueColumn - 1], '\t') << row;
+        }
+        // A record made now still ranks and is written and read back.
+        FinishWithName(1e300, 0, "Taro");
+        HideRecordDialogs();
+        EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Taro");
+        SaveRecordTables();
+        const std::vector<std::string> saved = Rows(RecordDialog, HighScoreListItem);
+        ForgetTables();
+        LoadRecordTables();
+        EXPECT_EQ(Rows(RecordDialog, HighScoreListItem), saved);
     }
 }
 
