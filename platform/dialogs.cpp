@@ -426,8 +426,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QStyleOptionSlider option;
-        initStyleOption(&option);
+        QStyleOptionSlider option = Option();
         if (Dragging) {
             option.sliderPosition = TrackPosition;
             option.sliderValue = TrackPosition;
@@ -445,6 +444,7 @@ private:
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
+        option.subControls = QStyle::SC_All;  // the arrows, the groove and the thumb
         return option;
     }
 
@@ -665,6 +665,21 @@ protected:
 // ---------------------------------------------------------------------------
 // Building
 
+// The templates were laid out for the original fonts, whose texts run a
+// little narrower: a one-line text wider than its control widens it, as far
+// as the dialog reaches, rather than being cut.
+constexpr const char* TemplateWidthProperty = "TemplateWidth";
+
+void FitLabelWidth(QLabel* label)
+{
+    if (label->wordWrap())
+        return;
+    int width = label->property(TemplateWidthProperty).toInt();
+    int needed = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    int room = label->parentWidget() ? label->parentWidget()->width() - label->x() : width;
+    label->resize(std::max(width, std::min(needed, room)), label->height());
+}
+
 Qt::WindowFlags WindowFlagsOf(unsigned style)
 {
     if (!(style & DialogCaption)) {
@@ -691,8 +706,10 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
         auto* label = new QLabel(window);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
+        // A line of text wraps when its control has room for more lines.
+        label->setWordWrap(area.height() >= 2 * metrics.height());
         label->setText(text);
+        label->setProperty(TemplateWidthProperty, area.width());
         widget = label;
         break;
     }
@@ -772,6 +789,8 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
     if (!widget)
         return nullptr;
     widget->setGeometry(area);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        FitLabelWidth(label);
     if (control.Kind == ControlKind::GroupBox) {
         // A frame around other controls: it must never cover them.
         widget->lower();
@@ -1070,6 +1089,7 @@ void SetDialogItemText(DialogId dialog, int id, const std::string& text)
     const QString value = FromUtf8(text);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
+        FitLabelWidth(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {

@@ -6,7 +6,6 @@
 // what they hear, plus what each test asks of them.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -294,6 +292,32 @@ TEST_F(Dialogs, TemplateStylesGiveFramesCaptionsAndInitialControlStates)
         EXPECT_FALSE(DialogItemWidget(dialog, NameId)->isVisible()) << "hidden before, hidden when shown";
         ShowDialog(dialog, false);
     }
+}
+
+TEST_F(Dialogs, AOneLineTextTooWideForItsControlIsNotCut)
+{
+    // The name dialogs' prompt: laid out for a narrower font than ours.
+    static const ControlTemplate prompt[] = {
+        {ControlKind::Static, LabelId, "High Score!  Input Your Name", 7, 7, 104, 12, 0},
+        {ControlKind::Static, OtherButtonId, "a short one", 7, 30, 104, 12, 0},
+        {ControlKind::Static, GroupId, "two lines fit here, so this long text wraps inside its control", 7, 50, 104, 24, 0},
+    };
+    DialogId dialog = Create({152, "Kaitel32-Record", "ＭＳ Ｐゴシック", 10, 167, 80, DialogCaption, prompt, 3});
+    const QFontMetrics metrics(DialogWidget(dialog)->font());
+    const int dialogWidth = DialogWidget(dialog)->width();
+    const int templateWidth = int(std::lround(104 * metrics.averageCharWidth() / 4.0));
+    PlatformRect rect = DialogItemRect(dialog, LabelId);
+    ASSERT_GT(metrics.horizontalAdvance("High Score!  Input Your Name"), templateWidth) << "the case this is about";
+    EXPECT_GE(rect.Right - rect.Left, metrics.horizontalAdvance("High Score!  Input Your Name"));
+    EXPECT_LE(rect.Right, dialogWidth);
+    EXPECT_EQ(rect.Bottom - rect.Top, int(std::lround(12 * metrics.height() / 8.0)));
+    EXPECT_EQ(DialogItemRect(dialog, OtherButtonId).Right - DialogItemRect(dialog, OtherButtonId).Left, templateWidth);
+    EXPECT_EQ(DialogItemRect(dialog, GroupId).Right - DialogItemRect(dialog, GroupId).Left, templateWidth);
+
+    SetDialogItemText(dialog, LabelId, std::string(200, 'W'));
+    EXPECT_EQ(DialogItemRect(dialog, LabelId).Right, dialogWidth) << "never past the dialog";
+    SetDialogItemText(dialog, LabelId, "short");
+    EXPECT_EQ(DialogItemRect(dialog, LabelId).Right - DialogItemRect(dialog, LabelId).Left, templateWidth);
 }
 
 TEST_F(Dialogs, InitArrivesBeforeCreationReturnsAndBeforeShowing)
@@ -621,6 +645,15 @@ TEST_F(Dialogs, TabStopColumnsAreDrawnWhereTheyStart)
     EXPECT_EQ(offset / tab, wide / tab) << "the first stop past the wide column";
 }
 
+int DarkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160;
+    return dark;
+}
+
 // Where to click on a scroll bar: the style's own parts.
 QPoint ScrollBarPart(QScrollBar* bar, QStyle::SubControl part)
 {
@@ -672,12 +705,18 @@ TEST_F(Dialogs, ScrollBarsAskAndMoveOnlyWhenTheGameSetsThem)
     }
 
     // Dragging the thumb tracks without moving; the release tells where.
+    // The thumb is drawn under the pointer meanwhile, and where the game has
+    // it afterwards.
+    const QImage before = bar->grab().toImage();
+    EXPECT_GT(DarkPixels(before), 20) << "the arrows and the thumb are drawn";
     QPoint thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
     QTest::mouseMove(bar, thumb + QPoint(30, 0));
     QTest::mouseMove(bar, thumb + QPoint(60, 0));
     EXPECT_EQ(ScrollPosition(dialog, BarId), 40);
+    EXPECT_NE(bar->grab().toImage(), before) << "the dragged thumb follows the pointer";
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(60, 0));
+    EXPECT_EQ(bar->grab().toImage(), before) << "released, it is back where the game has it";
     std::vector<DialogMessage> scrolls = TakeHeard(DialogMessageKind::Scroll);
     ASSERT_GE(scrolls.size(), 4u) << Describe(scrolls);
     size_t last = scrolls.size() - 1;
@@ -715,6 +754,7 @@ TEST_F(Dialogs, ScrollBarsAskAndMoveOnlyWhenTheGameSetsThem)
     // Only the game moves it, within its range, and quietly.
     SetScrollPosition(dialog, BarId, 41);
     EXPECT_EQ(ScrollPosition(dialog, BarId), 41);
+    EXPECT_NE(bar->grab().toImage(), before);
     SetScrollPosition(dialog, BarId, 151);
     EXPECT_EQ(ScrollPosition(dialog, BarId), 150);
     SetScrollPosition(dialog, BarId, -4);
