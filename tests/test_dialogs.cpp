@@ -30,7 +30,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/platform_internal.h"
+#include "platform/test_hooks.h"
+#include "platform/qt/platform_internal.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/moves.h"
 #include "engine/sheet_generator.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"

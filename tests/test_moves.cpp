@@ -13,6 +13,7 @@
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"

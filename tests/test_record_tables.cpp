@@ -22,6 +22,7 @@
 #include "files/record_dialogs.h"
 #include "files/record_tables.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"

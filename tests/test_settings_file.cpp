@@ -19,6 +19,7 @@
 #include "engine/game_state.h"
 #include "files/settings_file.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "sound/background_music.h"
 #include "sound/sound_events.h"

@@ -12,6 +12,7 @@
 #include "engine/game_state.h"
 #include "engine/sheet_generator.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/shell.h"

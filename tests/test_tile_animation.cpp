@@ -12,6 +12,7 @@
 #include "engine/game_state.h"
 #include "engine/moves.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"

@@ -5,6 +5,7 @@
 
 #include "engine/game_state.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 

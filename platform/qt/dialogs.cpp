@@ -33,7 +33,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/qt/platform_internal.h"
+#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 

@@ -16,7 +16,8 @@
 
 #include <filesystem>
 
-#include "platform/platform_internal.h"
+#include "platform/qt/platform_internal.h"
+#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/qt/platform_internal.h"
 
 using namespace PlatformInternal;
 

@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
-#include "platform/platform_internal.h"
+#include "platform/qt/platform_internal.h"
+#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/dib_decode.h"
-#include "platform/platform_internal.h"
+#include "platform/qt/platform_internal.h"
+#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 

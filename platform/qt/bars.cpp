@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/dib_decode.h"
-#include "platform/platform_internal.h"
+#include "platform/qt/platform_internal.h"
 
 using namespace PlatformInternal;
 

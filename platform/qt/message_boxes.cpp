@@ -14,7 +14,8 @@
 
 #include <deque>
 
-#include "platform/platform_internal.h"
+#include "platform/qt/platform_internal.h"
+#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 

@@ -1,0 +1,58 @@
+// Test hooks: what tests use to drive the real window offscreen. They are
+// not part of the game's contract with its desktop (platform.h), and the
+// game's own code never calls them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+
+// Makes the single-instance check private to this process, so that test
+// programs running side by side do not find each other.
+void UseIsolatedInstanceName();
+
+// Answers the next message boxes in order (AnswerOk, AnswerYes, AnswerNo)
+// by pressing the button once the box is up.
+void QueueMessageBoxAnswer(int answer);
+struct MessageBoxRecord {
+    std::string Text, Caption;
+};
+// Every message box shown since the last call.
+std::vector<MessageBoxRecord> TakeMessageBoxLog();
+
+// Answers the next modal dialog: once it is up, the given items get their
+// texts (as if typed), then the button is pressed (through a real click).
+// A dialog without that button gets its command all the same, as Escape
+// brings the cancel command (2) to a dialog without a Cancel button.
+struct DialogItemInput {
+    int Id;
+    std::string Text;
+};
+void QueueModalDialogAnswer(const std::vector<DialogItemInput>& inputs, int button);
+// The modal dialog now running (0 when none), to look at it from a test.
+DialogId RunningModalDialog();
+
+// Answers the next file dialogs: a path, or an empty text for Cancel.
+void QueueFileDialogAnswer(const std::string& path);
+
+// A log of every copy into the window surface (cell and icon drawing).
+struct SurfaceCopyRecord {
+    int DestinationX, DestinationY, Width, Height;
+    SurfaceId Source;
+    int SourceX, SourceY;
+};
+void EnableCopyLog(bool enabled);
+std::vector<SurfaceCopyRecord> TakeCopyLog();
+
+// Sends a real pointer or key event to the client area.
+void SendMouseMove(int x, int y, unsigned keys = 0);
+void SendMouseButton(int x, int y, bool right, bool press, unsigned keys = 0);
+void SendKey(int key, bool control);
+
+// Saves the whole main window (menu, bars and client) as a PNG file.
+bool SaveWindowScreenshot(const std::string& path);
+bool SaveSurfacePng(SurfaceId surface, const std::string& path);
+// Text of the help viewer, empty when it is not open.
+std::string HelpViewerText();
