@@ -1,5 +1,7 @@
 // Campaign setup and leaving a campaign.
 #pragma once
 
-void ToggleCampaign();
+#include "engine/outward.h"
+
+// ToggleCampaign, which the rules call, is declared in engine/outward.h.
 void LockCampaignMenus();

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/outward.h"
+
+// AddRecentNumber, which the rules call, is declared in engine/outward.h.
+
 void CreateGameNumberDialog();
 void OpenGameNumberDialog();
-void AddRecentNumber(const std::string& number);
 // The special numbers, each a text as the list holds it, in list order.
 void AppendSpecialNumber(const std::string& entry);
 const std::vector<std::string>& SpecialNumberEntries();

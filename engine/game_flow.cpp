@@ -1,20 +1,12 @@
 #include "engine/game_flow.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "dialogs/campaign_dialog.h"
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
+#include "engine/outward.h"
 #include "engine/sheet_generator.h"
-#include "files/record_tables.h"
-#include "platform/platform.h"
-#include "sound/sound_events.h"
-#include "window/board_view.h"
-#include "window/shell.h"
-#include "window/tile_animation.h"
-#include "window/toolbar_score_bar.h"
 
 namespace {
 
@@ -145,7 +137,7 @@ void EndOfSheet()
     const int32_t rest = Rest();
     if (rest > Game.CampaignRest) {
         PlaySoundFile(SoundEvent::Message);
-        ShowMessageBox("クリアーできませんでした", "Kaitel32", MessageBoxButtons::Ok);
+        ShowGameMessage(GameMessage::SheetNotCleared);
         StartGame(1);
         return;
     }
@@ -157,10 +149,7 @@ void EndOfSheet()
 
     if (Game.Tane < Game.CampaignStage) {
         PlaySoundFile(SoundEvent::CampaignClear);
-        char text[96];
-        std::snprintf(text, sizeof text, "Stage %d/%d クリアー 次のStageへ", static_cast<int>(Game.Tane),
-                      static_cast<int>(Game.CampaignStage));
-        ShowMessageBox(text, "Kaitel32", MessageBoxButtons::Ok);
+        ShowGameMessage(GameMessage::StageCleared, static_cast<int>(Game.Tane), static_cast<int>(Game.CampaignStage));
         StartGame(0);
         return;
     }
@@ -180,8 +169,7 @@ void EndOfSheet()
 void RetryPrompt()
 {
     PlaySoundFile(SoundEvent::Message);
-    int answer = ShowMessageBox("同じ面でやり直しますか？", "Kaitel32", MessageBoxButtons::YesNo);
-    if (answer == AnswerYes) {
+    if (ShowGameMessage(GameMessage::SameSheetAgain)) {
         // Every move but the last stays available to Redo. An undo after the
         // end may already have taken the count to 0.
         if (Game.MovePos > 0)

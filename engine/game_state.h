@@ -43,6 +43,9 @@ struct CellPosition {
     int32_t Column, Row;
 };
 
+// A copy of the sheet taken before a change, to redraw only what changed.
+using SheetSnapshot = uint8_t[MaxSheetColumns][MaxSheetRows];
+
 struct GameState {
     // The sheet, stored column by column so that a column is one block.
     uint8_t Cells[MaxSheetColumns][MaxSheetRows];

@@ -3,10 +3,7 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/move_dialog.h"
-#include "files/record_dialogs.h"
-#include "window/board_view.h"
-#include "window/tile_animation.h"
-#include "window/toolbar_score_bar.h"
+#include "engine/outward.h"
 
 namespace {
 

@@ -4,10 +4,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "sound/sound_events.h"
-#include "window/board_view.h"
-#include "window/tile_animation.h"
-#include "window/toolbar_score_bar.h"
+#include "engine/outward.h"
 
 namespace {
 

@@ -3,12 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "dialogs/game_number_dialog.h"
 #include "engine/game_state.h"
-#include "files/saved_game.h"
-#include "platform/platform.h"
-#include "window/shell.h"
-#include "window/tile_animation.h"
+#include "engine/outward.h"
 
 uint32_t GeneratorState = 1;
 

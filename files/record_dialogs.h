@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/outward.h"
 #include "platform/platform.h"
 
 // Both live from start to exit, hidden except while shown. Their lists are
@@ -16,7 +17,7 @@ extern DialogId CampaignRecordDialog;
 extern std::string RecordName;
 
 void CreateRecordDialogs();
-void HideRecordDialogs();
+// HideRecordDialogs, which the rules call, is declared in engine/outward.h.
 void ShowRecords();
 // Asks the player's name with the name dialog 152 (high score) or 154 (rest)
 // and leaves it in RecordName.

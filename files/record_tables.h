@@ -7,19 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/outward.h"
+
 // One flag per record dialog: set when a record has been entered into its
 // lists, cleared once its tables are written. A record of normal play thus
 // waits for its own writing even while a campaign's tables are written.
 extern int32_t RecordDialogDirty;
 extern int32_t CampaignRecordDialogDirty;
 
-// Loads the tables of the current Matrix (or of campaigns in campaign mode)
-// into the dialog of the current mode, unless it already holds them.
-void LoadRecordTables();
-// Ranks a finished sheet of normal play, or the averages of a finished
-// campaign; a record asks the name and shows the dialog.
-void CheckRecords();
-void CheckCampaignRecords();
+// LoadRecordTables, CheckRecords and CheckCampaignRecords, which the rules
+// call, are declared in engine/outward.h.
 // Writes the tables of every record dialog whose flag is set.
 void SaveRecordTables();
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/outward.h"
+
 // Sets the file dialog's filter, and its folder and name from the current
 // file when that is set and exists, else ProgramDirectory and no name.
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
@@ -10,5 +12,4 @@ void PrepareFileDialog(const std::string& currentFile, const std::string& filter
 // True when a file was chosen; LoadedGamePath is then set.
 bool OpenGameFile();
 void SaveGame();
-// Fills the sheet from LoadedGamePath.
-void LoadGame();
+// LoadGame, which the rules call, is declared in engine/outward.h.

@@ -614,7 +614,7 @@ void LoadSettings()
     if (!CreateTileBitmap()) {
         // Nothing more is read, and ExitProgram writes nothing without a
         // TileBitmap, so the stored settings survive.
-        ShowMessageBox("Error", "Kaitel32-Error", MessageBoxButtons::Ok, MessageBoxIcon::Error);
+        ShowMessageBox(FindString(SettingsErrorString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
         ExitProgram();
         return;
     }
@@ -714,7 +714,8 @@ void SaveSettings()
 
     if (RewriteSettingsFile(sections, StartsSettingsSection, std::string(), true) == SettingsRewrite::NoTemporaryFile) {
         PlaySoundFile(SoundEvent::Message);
-        ShowMessageBox("一時ファイルが作成できません", "Kaitel32-Error", MessageBoxButtons::Ok, MessageBoxIcon::Error);
+        ShowMessageBox(FindString(NoTemporaryFileString), ErrorCaption, MessageBoxButtons::Ok,
+                       MessageBoxIcon::Error);
     }
 }
 

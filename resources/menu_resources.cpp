@@ -79,12 +79,25 @@ const AcceleratorEntry AcceleratorResource[] = {
 };
 const size_t AcceleratorResourceCount = sizeof AcceleratorResource / sizeof AcceleratorResource[0];
 
-// Tooltip texts of the toolbar buttons.
+// Tooltip texts of the toolbar buttons, then the texts of the message boxes.
 const StringEntry StringResource[] = {
     {2, "High Score"},
     {3, "Again"},
     {4, "Undo"},
     {5, "Redo"},
     {6, "New"},
+    {SheetNotClearedString, "クリアーできませんでした"},
+    {StageClearedString, "Stage %d/%d クリアー 次のStageへ"},
+    {SameSheetAgainString, "同じ面でやり直しますか？"},
+    {SettingsErrorString, "Error"},
+    {NoTemporaryFileString, "一時ファイルが作成できません"},
 };
 const size_t StringResourceCount = sizeof StringResource / sizeof StringResource[0];
+
+const char* FindString(int id)
+{
+    for (const StringEntry& entry : StringResource)
+        if (entry.Id == id)
+            return entry.Text;
+    return "";
+}

@@ -66,6 +66,19 @@ extern const size_t AcceleratorResourceCount;
 extern const StringEntry StringResource[];
 extern const size_t StringResourceCount;
 
+// String-table entries of the message boxes (the tooltips are 2 to 6).
+constexpr int SheetNotClearedString = 16;
+constexpr int StageClearedString = 17;  // printf format: stage, stage count
+constexpr int SameSheetAgainString = 18;
+constexpr int SettingsErrorString = 19;
+constexpr int NoTemporaryFileString = 20;
+// The caption of notices and questions, and the caption of errors.
+constexpr const char* NoticeCaption = "Kaitel32";
+constexpr const char* ErrorCaption = "Kaitel32-Error";
+
+// The text of a string-table entry, "" when there is none.
+const char* FindString(int id);
+
 // Bitmap resources, stored as device-independent bitmaps without the file
 // header: the 40-byte information header, the colour table, the pixels.
 constexpr int BuiltInTilesBitmap = 103;

@@ -7,23 +7,17 @@
 #include <cstdint>
 
 #include "engine/game_state.h"
+#include "engine/outward.h"
 #include "platform/platform.h"
 
-// A copy of the sheet taken before a change, to redraw only what changed.
-using SheetSnapshot = uint8_t[MaxSheetColumns][MaxSheetRows];
-
-// Toolbar height + 2 while Tool Bar is ticked, else 0.
-int TopOffset();
+// TopOffset, DrawCell, DrawAllCells and RedrawChangedCells, which the rules
+// call, are declared in engine/outward.h.
 
 // The TileBitmap square (in cells) that shows this cell value.
 void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow);
-// Draws cell (column, row) by the cell image rule.
-void DrawCell(int column, int row, int topOffset);
 
 void PaintBoard(const PlatformRect& update);
-void DrawAllCells(int topOffset);
 void RedrawBoard();
-void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int lastColumn);
 
 enum BevelStyle { BevelRaised = 1, BevelSunken = 2 };
 void DrawFrame(int topOffset);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/outward.h"
 #include "platform/platform.h"
 
 // The current directory at start, ending in "/".
@@ -22,5 +23,4 @@ void ExitProgram();
 // After every command: grey Bar Option while both bars are on, otherwise keep
 // exactly one of Auto and Shift ticked.
 void MenuFixUp();
-bool IsCampaignMode();
-bool IsScoreOptionOn();
+// IsCampaignMode and IsScoreOptionOn are declared in engine/outward.h.

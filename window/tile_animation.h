@@ -2,13 +2,11 @@
 // selection frames of a marked group and the disappear frames of a clicked one.
 #pragma once
 
+#include "engine/outward.h"
+
+// StartAnimTimer, StopAnimTimer, SelectionStep and DisappearStep, which the
+// rules call, are declared in engine/outward.h.
+
 // Timer period in milliseconds (at least 5).
 extern int AnimIntrvl;
 
-void SelectionStep();
-// 1 to go on, 2 when the frames are exhausted.
-int DisappearStep();
-
-void StartAnimTimer();
-// Kills timer 1 and clears AnimTimerOn, only when it runs.
-void StopAnimTimer();

@@ -4,20 +4,17 @@
 
 #include <string>
 
+#include "engine/outward.h"
+
+// UpdateMoveCounter, UpdateScoreTexts, DrawScoreIcons, SetRedoButton,
+// ShowGroupSizePart and BarAutoShow, which the rules call, are declared in
+// engine/outward.h.
+
 extern int PartEdges[7];
 
 void CreateToolbarWindow();
 void CreateScoreBarWindow();
-void UpdateMoveCounter();
-void UpdateScoreTexts();
-void DrawScoreIcons(int topOffset);
-void SetRedoButton(bool enabled);
 void SetNewButton(bool enabled);
 void RefreshAutoToolbar();
 // Lays out the parts of the score bar from the window width.
 void LayOutScoreBarParts(int windowWidth);
-// Shows the group size under the pointer in part 5.
-void ShowGroupSizePart(int groupSize);
-// The first part of the pointer-movement handler; true when it has just
-// shown a hidden bar and the movement ends there.
-bool BarAutoShow(int x, int y, unsigned keys);
