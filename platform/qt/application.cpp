@@ -184,10 +184,12 @@ bool AskRunningInstanceToShow(const std::string& windowClass)
     return answered;
 }
 
+#ifdef KAITEL_TEST_HOOKS
 void UseIsolatedInstanceName()
 {
     IsolatedInstanceName = true;
 }
+#endif
 
 int RunMessageLoop()
 {

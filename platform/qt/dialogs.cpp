@@ -49,7 +49,6 @@ constexpr int OkCommand = 1;
 constexpr int MaxDialogUnits = 32767;
 constexpr size_t MaxControls = 255;
 constexpr int DefaultFontPoints = 9;
-constexpr size_t MaxQueuedAnswers = 10000;
 
 // Default tab stops of a list box: every 32 dialog units (8 average characters).
 constexpr int DefaultTabStopUnits = 32;
@@ -82,11 +81,14 @@ std::map<DialogId, std::unique_ptr<DialogRecord>> Dialogs;
 DialogId LastDialogId = 0;
 std::vector<DialogId> ModalStack;  // innermost last
 
+#ifdef KAITEL_TEST_HOOKS
+constexpr size_t MaxQueuedAnswers = 10000;
 struct ModalAnswer {
     std::vector<DialogItemInput> Inputs;
     int Button;
 };
 std::deque<ModalAnswer> ModalAnswers;
+#endif
 
 DialogRecord* FindRecord(DialogId dialog)
 {
@@ -870,6 +872,7 @@ void HideWindow(DialogRecord& record)
         next->activateWindow();
 }
 
+#ifdef KAITEL_TEST_HOOKS
 // Sets a control's text as the player would type it: the edit is told.
 void TypeIntoControl(DialogId dialog, const DialogItemInput& input)
 {
@@ -909,6 +912,7 @@ void AnswerModalDialog(DialogId dialog, const ModalAnswer& answer)
     // command to a dialog without a Cancel button.
     Deliver(dialog, DialogMessageKind::Command, answer.Button, 0);
 }
+#endif
 
 }  // namespace
 
@@ -976,6 +980,7 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure)
         window->show();
         window->raise();
         window->activateWindow();
+#ifdef KAITEL_TEST_HOOKS
         if (!ModalAnswers.empty()) {
             ModalAnswer answer = ModalAnswers.front();
             ModalAnswers.pop_front();
@@ -983,6 +988,7 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure)
             // loop really runs as it does for a player.
             QTimer::singleShot(0, window, [id, answer] { AnswerModalDialog(id, answer); });
         }
+#endif
         QEventLoop loop;
         record->Loop = &loop;
         if (!record->Ended)
@@ -1326,6 +1332,7 @@ int ScrollPosition(DialogId dialog, int id)
 // ---------------------------------------------------------------------------
 // Test hooks
 
+#ifdef KAITEL_TEST_HOOKS
 void QueueModalDialogAnswer(const std::vector<DialogItemInput>& inputs, int button)
 {
     if (ModalAnswers.size() < MaxQueuedAnswers)
@@ -1341,3 +1348,4 @@ DialogId RunningModalDialog()
     }
     return 0;
 }
+#endif

@@ -21,12 +21,14 @@ using namespace PlatformInternal;
 
 namespace {
 
+#ifdef KAITEL_TEST_HOOKS
 constexpr size_t MaxLogEntries = 10000;
 constexpr size_t MaxQueuedAnswers = 10000;
 
 std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
 std::deque<std::string> FileDialogAnswers;
+#endif
 QPointer<QTextBrowser> HelpViewer;
 
 QMessageBox::Icon BoxIcon(MessageBoxIcon icon)
@@ -46,6 +48,7 @@ QMessageBox::Icon BoxIcon(MessageBoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
+#ifdef KAITEL_TEST_HOOKS
 QMessageBox::StandardButton ButtonOfAnswer(int answer)
 {
     switch (answer) {
@@ -57,6 +60,7 @@ QMessageBox::StandardButton ButtonOfAnswer(int answer)
         return QMessageBox::Ok;
     }
 }
+#endif
 
 // "Bitmap" and "*.mid;*.rmi" make "Bitmap (*.mid *.rmi)".
 QString FileFilter(const FileDialogRequest& request)
@@ -88,8 +92,10 @@ QString HelpDocumentPath(const QString& asked)
 int ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
                    MessageBoxIcon icon)
 {
+#ifdef KAITEL_TEST_HOOKS
     if (MessageBoxLog.size() < MaxLogEntries)
         MessageBoxLog.push_back({text, caption});
+#endif
     bool yesNo = buttons == MessageBoxButtons::YesNo;
     // Closing the box with Esc or its close box is its escape answer.
     int escapeAnswer = yesNo ? AnswerNo : AnswerOk;
@@ -100,6 +106,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
     box.setWindowModality(Qt::WindowModal);
     box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Ok);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+#ifdef KAITEL_TEST_HOOKS
     if (!MessageBoxAnswers.empty()) {
         int answer = MessageBoxAnswers.front();
         MessageBoxAnswers.pop_front();
@@ -113,6 +120,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
                 button->click();
         });
     }
+#endif
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == box.button(QMessageBox::Yes))
@@ -126,6 +134,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 
 bool ShowFileDialog(FileDialogRequest& request)
 {
+#ifdef KAITEL_TEST_HOOKS
     if (!FileDialogAnswers.empty()) {
         std::string answer = FileDialogAnswers.front();
         FileDialogAnswers.pop_front();
@@ -134,6 +143,7 @@ bool ShowFileDialog(FileDialogRequest& request)
         request.FileName = answer;
         return true;
     }
+#endif
     if (!qApp)
         return false;
     QFileDialog dialog(MainWindow().Frame, QString(), FromUtf8(request.InitialFolder), FileFilter(request));
@@ -178,6 +188,7 @@ void ShowHelpDocument(const std::string& path)
     HelpViewer->activateWindow();
 }
 
+#ifdef KAITEL_TEST_HOOKS
 std::string HelpViewerText()
 {
     if (!HelpViewer || !HelpViewer->isVisible())
@@ -203,3 +214,4 @@ void QueueFileDialogAnswer(const std::string& path)
     if (FileDialogAnswers.size() < MaxQueuedAnswers)
         FileDialogAnswers.push_back(path);
 }
+#endif

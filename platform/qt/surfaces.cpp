@@ -22,12 +22,14 @@ std::vector<std::unique_ptr<QImage>> Surfaces;  // index = id; entry 0 unused
 
 constexpr int MaxSurfaceEdge = 16384;
 constexpr int64_t MaxSurfacePixels = int64_t(32) * 1024 * 1024;
-constexpr size_t MaxCopyLogEntries = size_t(1) << 20;
 // The opaque bit of a 32-bit image pixel.
 constexpr uint32_t Opaque = 0xFF000000u;
 
+#ifdef KAITEL_TEST_HOOKS
+constexpr size_t MaxCopyLogEntries = size_t(1) << 20;
 bool CopyLogEnabled = false;
 std::vector<SurfaceCopyRecord> CopyLog;
+#endif
 
 QImage* SurfaceImage(SurfaceId surface)
 {
@@ -191,8 +193,10 @@ bool GetRawSurface(SurfaceId surface, RawSurface& raw)
 
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
 {
+#ifdef KAITEL_TEST_HOOKS
     if (CopyLogEnabled && destination == WindowSurface && CopyLog.size() < MaxCopyLogEntries)
         CopyLog.push_back({dx, dy, w, h, source, sx, sy});
+#endif
     RawSurface out, in;
     if (w <= 0 || h <= 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
         return;
@@ -325,6 +329,7 @@ Colour ButtonFaceColour()
     return QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
+#ifdef KAITEL_TEST_HOOKS
 void EnableCopyLog(bool enabled)
 {
     // Each recording starts afresh; what was recorded stays to be taken.
@@ -345,3 +350,4 @@ bool SaveSurfacePng(SurfaceId surface, const std::string& path)
     QImage* image = SurfaceImage(surface);
     return image && image->save(FromUtf8(path), "PNG");
 }
+#endif

@@ -1,0 +1,169 @@
+// Game flow by the rules alone: undo by regeneration and replay, redo, the
+// end of a campaign stage, and the offer to play a finished sheet again.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/game_flow.h"
+#include "engine/marking.h"
+#include "engine/moves.h"
+#include "engine/outward.h"
+#include "engine/sheet_generator.h"
+#include "tests/engine/rule_fixture.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class RuleFlow : public RuleTest {
+protected:
+    // The sheet of this number, 8 x 6 with three kinds, history empty.
+    void UseSheet(uint8_t tileSet, int32_t tane)
+    {
+        Game.TileSetType = tileSet;
+        Game.CellNo = tileSet == MichiTiles ? 15 : 3;
+        Game.SheetSizeX = 8;
+        Game.SheetSizeY = 6;
+        Game.Tane = tane;
+        StartGame(1);
+        TakeMessageBoxLog();
+    }
+
+    // Clicks the first group of two or more in column order; false when the
+    // sheet has none.
+    bool ClickSomeGroup()
+    {
+        for (int x = 0; x < Game.SheetSizeX; ++x)
+            for (int y = 0; y < Game.SheetSizeY; ++y) {
+                if (CellAt(x, y) == 0)
+                    continue;
+                MarkGroup(x, y);
+                if (GroupSize() < 2)
+                    continue;
+                BoardClick(x * Game.CellSize, y * Game.CellSize);
+                return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(RuleFlow, UndoReplaysToTheSameSheetAndRedoMakesTheMoveAgain)
+{
+    for (uint8_t tileSet : {uint8_t(PlainTiles), uint8_t(MichiTiles)}) {
+        SCOPED_TRACE(int(tileSet));
+        UseSheet(tileSet, 4711);
+        std::vector<Rows> sheets = {SheetAsRows()};
+        std::vector<double> scores = {Game.Score};
+        for (int move = 0; move < 3; ++move) {
+            ASSERT_TRUE(ClickSomeGroup());
+            ASSERT_EQ(Game.GameOver, 0);
+            sheets.push_back(SheetAsRows());
+            scores.push_back(Game.Score);
+        }
+        ASSERT_EQ(Game.MovePos, 3);
+        for (int m = 2; m >= 0; --m) {
+            UndoMove();
+            EXPECT_EQ(SheetAsRows(), sheets[m]) << "back at move " << m;
+            EXPECT_EQ(Game.Score, scores[m]);
+            EXPECT_EQ(Game.MovePos, m);
+            EXPECT_EQ(Game.MoveCount, 3);
+        }
+        UndoMove();  // nothing left to take back
+        EXPECT_EQ(Game.MovePos, 0);
+        for (int m = 1; m <= 3; ++m) {
+            RedoMove();
+            EXPECT_EQ(SheetAsRows(), sheets[m]) << "forward at move " << m;
+            EXPECT_EQ(Game.Score, scores[m]);
+        }
+        RedoMove();  // nothing left to make again
+        EXPECT_EQ(Game.MovePos, 3);
+        EXPECT_EQ(Game.Busy, 0);
+    }
+}
+
+TEST_F(RuleFlow, AnAgainStartKeepsTheHistoryAndANewStartDropsIt)
+{
+    UseSheet(PlainTiles, 99);
+    const Rows first = SheetAsRows();
+    ASSERT_TRUE(ClickSomeGroup());
+    ASSERT_TRUE(ClickSomeGroup());
+    StartGame(1);
+    EXPECT_EQ(SheetAsRows(), first);
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 2);
+    EXPECT_EQ(Game.Score, 0);
+    StartGame(0);
+    EXPECT_EQ(Game.MoveCount, 0);
+    EXPECT_NE(Game.Tane, 99);
+}
+
+TEST_F(RuleFlow, ACampaignStageEndsFailedClearedOrLast)
+{
+    // One tile left of two kinds that never meet.
+    const Rows stuck = {"12", "21"};
+    TickCampaign(true);
+    Game.CampaignStage = 3;
+    Game.CampaignRest = 1;
+    Game.CampaignTane = 1000;
+    Game.SheetSizeX = 2;
+    Game.SheetSizeY = 2;
+    Game.CellNo = 2;
+    Game.TileSetType = PlainTiles;
+
+    // Four left, at most one allowed: the stage is played again.
+    Game.Tane = 1;
+    SetSheet(PlainTiles, stuck);
+    EndOfSheet();
+    std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "クリアーできませんでした");
+    EXPECT_EQ(log[0].Caption, "Kaitel32");
+    EXPECT_EQ(Game.Tane, 1);
+
+    // Cleared down to the allowed rest: the next stage starts.
+    SetSheet(PlainTiles, {"1.", ".."});
+    Game.Score = 10;
+    EndOfSheet();
+    log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "Stage 1/3 クリアー 次のStageへ");
+    EXPECT_EQ(Game.Tane, 2);
+    EXPECT_EQ(Game.RestSum, 1);
+    EXPECT_EQ(Game.ScoreSum, 10);
+
+    // The last stage: the records are checked and the campaign is over.
+    Game.Tane = 3;
+    SetSheet(PlainTiles, {"1.", ".."});
+    EndOfSheet();
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+#ifndef KAITEL_WHOLE_GAME
+    // Leaving campaign mode belongs to the campaign dialog's toggle, which
+    // the stand-in models.
+    EXPECT_FALSE(IsCampaignMode());
+#endif
+}
+
+TEST_F(RuleFlow, TheRetryPromptOffersTheSameSheetAgain)
+{
+    UseSheet(PlainTiles, 31337);
+    const Rows first = SheetAsRows();
+    ASSERT_TRUE(ClickSomeGroup());
+    ASSERT_TRUE(ClickSomeGroup());
+
+    QueueMessageBoxAnswer(AnswerYes);
+    RetryPrompt();
+    std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "同じ面でやり直しますか？");
+    EXPECT_EQ(SheetAsRows(), first);
+    EXPECT_EQ(Game.Tane, 31337);
+    // Every move but the last stays available to Redo.
+    EXPECT_EQ(Game.MoveCount, 1);
+
+    QueueMessageBoxAnswer(AnswerNo);
+    RetryPrompt();
+    EXPECT_NE(Game.Tane, 31337);
+    EXPECT_EQ(Game.MoveCount, 0);
+}
+
+}  // namespace
