@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
-#include "window/shell.h"
+#include "window/shell_shared.h"
 #include "window/tile_animation.h"
 
 DialogId RecordDialog = 0;

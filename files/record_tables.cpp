@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
-#include "window/shell.h"
+#include "window/shell_shared.h"
 
 int32_t RecordDialogDirty = 0;
 int32_t CampaignRecordDialogDirty = 0;

@@ -3,7 +3,7 @@
 #include "files/saved_game.h"
 
 #include "files/settings_file.h"
-#include "window/shell.h"
+#include "window/shell_shared.h"
 
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
                        const std::string& filterPattern)

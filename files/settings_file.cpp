@@ -18,10 +18,12 @@
 #include "resources/resources.h"
 #include "sound/background_music.h"
 #include "sound/sound_events.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
-#include "window/shell.h"
+#include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
+#include "window/toolbar_score_bar.h"
 
 namespace {
 
@@ -41,8 +43,6 @@ constexpr size_t MaxTextBytes = size_t(64) << 20;
 constexpr size_t MaxNumberRun = 1024;
 
 // The largest board, in pixels: 200 x 160 cells of 4.
-constexpr int MaxBoardWidth = MaxSheetColumns * 4;
-constexpr int MaxBoardHeight = MaxSheetRows * 4;
 // Window positions stay where a desktop's coordinates can reach.
 constexpr int MaxWindowPosition = 32767;
 
@@ -350,15 +350,6 @@ int NormalisedCellSize(int size)
     return 32;
 }
 
-int CellSizeCommand(int size)
-{
-    switch (size) {
-    case 4: return CmdCellMicro;
-    case 8: return CmdCellVerySmall;
-    case 16: return CmdCellSmall;
-    default: return CmdCellNormal;
-    }
-}
 
 // The ticks are set both ways, so that the menu shows exactly what the file
 // says even when the settings are read a second time.
@@ -368,16 +359,7 @@ void ApplyBars(bool toolBar, bool scoreBar, bool barOptionAuto)
     ShowToolbar(toolBar);
     CheckMenuCommand(CmdScoreBar, scoreBar);
     ShowScoreBar(scoreBar);
-    if (toolBar && scoreBar) {
-        // With both bars on there is nothing to pop up.
-        CheckMenuCommand(CmdAuto, false);
-        CheckMenuCommand(CmdShift, false);
-        EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, false);
-    } else {
-        EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, true);
-        CheckMenuCommand(CmdAuto, barOptionAuto);
-        CheckMenuCommand(CmdShift, !barOptionAuto);
-    }
+    ApplyBarOptionRule(!barOptionAuto, true);
 }
 
 void TickOnly(int first, int last, int ticked)
@@ -649,8 +631,8 @@ void LoadSettings()
     cellNo = std::clamp(cellNo, 3, static_cast<int>(Game.MaxKinds));
     Game.CellNo = static_cast<int8_t>(cellNo);
     TickOnly(CmdKinds3, CmdKinds5, CmdKinds3 + cellNo - 3);
-    columns = std::clamp(columns, 256 / cellSize, MaxBoardWidth / cellSize);
-    rows = std::clamp(rows, 192 / cellSize, MaxBoardHeight / cellSize);
+    columns = std::clamp(columns, SheetPresetItems[0].Width / cellSize, MaxBoardWidth / cellSize);
+    rows = std::clamp(rows, SheetPresetItems[0].Height / cellSize, MaxBoardHeight / cellSize);
     MoveMainWindow(formLeft, formTop);
     SetMainWindowSize(cellSize * columns, cellSize * rows);
     // No preset counts as chosen yet, so the size always applies.

@@ -2,22 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
+
 namespace {
 
 constexpr uint32_t CompressionRgb = 0;
 constexpr uint32_t CompressionRle8 = 1;
 constexpr uint32_t CompressionRle4 = 2;
 constexpr uint32_t CompressionBitFields = 3;
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-uint16_t ReadU16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
 
 // One colour channel of a bit-field pixel: where it sits and how wide it is.
 struct ChannelMask {

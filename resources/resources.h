@@ -45,6 +45,39 @@ enum CommandId : int {
     CmdExit = 57665,
 };
 
+// The Cell menu's sizes, and the sheet presets of the Size menu in pixels.
+struct CellSizeItem {
+    int Command;
+    int Size;
+};
+inline constexpr CellSizeItem CellSizeItems[] = {
+    {CmdCellNormal, 32}, {CmdCellSmall, 16}, {CmdCellVerySmall, 8}, {CmdCellMicro, 4}};
+
+struct SheetPresetItem {
+    int Command;
+    int Width, Height;
+};
+inline constexpr SheetPresetItem SheetPresetItems[] = {
+    {CmdSheetSmall, 256, 192}, {CmdSheetNormal, 512, 384}, {CmdSheetLarge, 768, 576}};
+
+// The Cell item of a cell size, 0 for a size the menu does not offer.
+constexpr int CellSizeCommand(int size)
+{
+    for (const CellSizeItem& item : CellSizeItems)
+        if (item.Size == size)
+            return item.Command;
+    return 0;
+}
+
+// The preset of a board size in pixels, CmdSheetCustomize for any other.
+constexpr int SheetPresetCommand(int width, int height)
+{
+    for (const SheetPresetItem& item : SheetPresetItems)
+        if (item.Width == width && item.Height == height)
+            return item.Command;
+    return CmdSheetCustomize;
+}
+
 // Child controls of the main window.
 constexpr int ToolbarControlId = 103;
 constexpr int ScoreBarControlId = 104;

@@ -1,6 +1,7 @@
 #include "window/board_view.h"
 
 #include "resources/resources.h"
+#include "window/board_geometry.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
@@ -12,23 +13,6 @@ Colour FaceBrush;
 namespace {
 
 // The board lies 2 pixels in from the left edge of the client area.
-constexpr int BoardLeft = 2;
-
-// Largest board in pixels; the sheet never grows beyond it.
-constexpr int MaxBoardWidth = 800;
-constexpr int MaxBoardHeight = 640;
-
-int PresetForPixelSize(int width, int height)
-{
-    if (width == 256 && height == 192)
-        return CmdSheetSmall;
-    if (width == 512 && height == 384)
-        return CmdSheetNormal;
-    if (width == 768 && height == 576)
-        return CmdSheetLarge;
-    return CmdSheetCustomize;
-}
-
 int Clamp(int value, int low, int high)
 {
     return value < low ? low : (value > high ? high : value);
@@ -47,7 +31,7 @@ int TopOffset()
 {
     // The offset follows the tick, not the visibility: a toolbar popped up by
     // the Bar Option lies over the board without moving it.
-    return IsMenuCommandChecked(CmdToolBar) ? ToolbarHeight() + 2 : 0;
+    return IsMenuCommandChecked(CmdToolBar) ? ToolbarHeight() + BoardTopGap : 0;
 }
 
 void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
@@ -173,9 +157,8 @@ void ResizeToSheet(int boardWidth, int boardHeight)
     int extra = 4;
     if (IsMenuCommandChecked(CmdToolBar))
         extra = ToolbarHeight() + 4;
-    // The 24 pixels hold the icon row between the board and the score bar.
     if (IsMenuCommandChecked(CmdScoreBar))
-        extra += ScoreBarHeight() + 24;
+        extra += ScoreBarHeight() + IconRowHeight;
 
     ClearBoardArea();
     SetMainWindowSize(frameWidth + 4 + boardWidth, frameHeight + extra + boardHeight);
@@ -197,7 +180,7 @@ int SetSheetSize(int columns, int rows)
     const int size = Game.CellSize;
     const int width = size * columns > MaxBoardWidth ? MaxBoardWidth / size : columns;
     const int height = size * rows > MaxBoardHeight ? MaxBoardHeight / size : rows;
-    const int preset = PresetForPixelSize(size * columns, size * rows);
+    const int preset = SheetPresetCommand(size * columns, size * rows);
 
     for (int item = CmdSheetSmall; item <= CmdSheetCustomize; ++item) {
         const bool wasTicked = CheckMenuCommand(item, false);

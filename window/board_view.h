@@ -1,5 +1,5 @@
 // Drawing the sheet into the client area and fitting the window to it.
-// Cell (c, r) covers the CellSize square at (2 + c * CellSize,
+// Cell (c, r) covers the CellSize square at (BoardLeft + c * CellSize,
 // TopOffset + r * CellSize); every cell image is one copy out of the
 // pre-scaled TileBitmap.
 #pragma once
@@ -9,6 +9,7 @@
 #include "engine/game_state.h"
 #include "engine/outward.h"
 #include "platform/platform.h"
+#include "window/board_geometry.h"
 
 // TopOffset, DrawCell, DrawAllCells and RedrawChangedCells, which the rules
 // call, are declared in engine/outward.h.

@@ -51,16 +51,18 @@ int32_t UnsignedWord(int value)
     return value & 0xFFFF;
 }
 
-void SheetSizeCommand(int pixelWidth, int pixelHeight)
+void SheetSizeCommand(int command)
 {
-    if (SetSheetSize(pixelWidth / Game.CellSize, pixelHeight / Game.CellSize))
-        StartGame(0);
+    for (const SheetPresetItem& preset : SheetPresetItems)
+        if (preset.Command == command && SetSheetSize(preset.Width / Game.CellSize, preset.Height / Game.CellSize))
+            StartGame(0);
 }
 
-void CellSizeCommand(int size)
+void CellSizeItemCommand(int command)
 {
-    if (SetCellSize(size))
-        StartGame(0);
+    for (const CellSizeItem& item : CellSizeItems)
+        if (item.Command == command && SetCellSize(item.Size))
+            StartGame(0);
 }
 
 void KindCountCommand(int kinds)
@@ -142,14 +144,14 @@ void RunCommand(int id, int code)
     case CmdSound: CheckMenuCommand(CmdSound, !IsMenuCommandChecked(CmdSound)); break;
     case CmdSelectSound: OpenSoundDialog(); break;
     case CmdExit: ExitProgram(); break;
-    case CmdSheetSmall: SheetSizeCommand(256, 192); break;
-    case CmdSheetNormal: SheetSizeCommand(512, 384); break;
-    case CmdSheetLarge: SheetSizeCommand(768, 576); break;
+    case CmdSheetSmall:
+    case CmdSheetNormal:
+    case CmdSheetLarge: SheetSizeCommand(id); break;
     case CmdSheetCustomize: OpenSheetSizeDialog(); break;
-    case CmdCellNormal: CellSizeCommand(32); break;
-    case CmdCellSmall: CellSizeCommand(16); break;
-    case CmdCellVerySmall: CellSizeCommand(8); break;
-    case CmdCellMicro: CellSizeCommand(4); break;
+    case CmdCellNormal:
+    case CmdCellSmall:
+    case CmdCellVerySmall:
+    case CmdCellMicro: CellSizeItemCommand(id); break;
     case CmdKinds3: KindCountCommand(3); break;
     case CmdKinds4: KindCountCommand(4); break;
     case CmdKinds5: KindCountCommand(5); break;
@@ -231,18 +233,9 @@ bool IsScoreOptionOn()
 
 void MenuFixUp()
 {
-    const bool scoreBar = IsMenuCommandChecked(CmdScoreBar);
-    const bool toolBar = IsMenuCommandChecked(CmdToolBar);
-    if (scoreBar && toolBar) {
-        EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, false);
-        return;
-    }
-    EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, true);
+    // A Shift chosen alone stays; anything else becomes Auto.
     const bool shiftOnly = !IsMenuCommandChecked(CmdAuto) && IsMenuCommandChecked(CmdShift);
-    if (!shiftOnly) {
-        CheckMenuCommand(CmdAuto, true);
-        CheckMenuCommand(CmdShift, false);
-    }
+    ApplyBarOptionRule(shiftOnly, false);
 }
 
 int MainWindowProcedure(const WindowMessage& message)

@@ -6,12 +6,10 @@
 
 #include "engine/outward.h"
 #include "platform/platform.h"
+#include "window/shell_shared.h"
 
-// The current directory at start, ending in "/".
-extern std::string ProgramDirectory;
-
-// The one open/save dialog description shared by every file command.
-extern FileDialogRequest FileDialogRecord;
+// ProgramDirectory, FileDialogRecord and ExitProgram are declared in
+// window/shell_shared.h.
 
 // Start-up up to the shown main window; false when the program is to end at
 // once (another instance was raised).
@@ -19,7 +17,6 @@ bool StartProgram();
 // StartProgram, then the message loop.
 int GameMain();
 int MainWindowProcedure(const WindowMessage& message);
-void ExitProgram();
 // After every command: grey Bar Option while both bars are on, otherwise keep
 // exactly one of Auto and Shift ticked.
 void MenuFixUp();

@@ -5,14 +5,13 @@
 #include "resources/resources.h"
 #include "sound/sound_dialog.h"
 #include "sound/sound_events.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
 #include "window/tile_bitmap.h"
 
 int AnimIntrvl = 50;
 
 namespace {
-
-constexpr int BoardLeft = 2;
 
 // An Animated set always has at least one frame; the guard keeps a stray
 // tick after a change of tile set from dividing by zero.

@@ -7,9 +7,11 @@
 #include "engine/game_state.h"
 #include "engine/sheet_generator.h"
 #include "files/settings_file.h"
+#include "platform/little_endian.h"
 #include "resources/resources.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
-#include "window/shell.h"
+#include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/toolbar_score_bar.h"
 
@@ -29,38 +31,12 @@ constexpr size_t FileHeaderSize = 14;
 constexpr size_t MaskBytes = 12;
 constexpr uint32_t BitFields = 3;
 
-// Where the TileBitmap keeps the score bar's icons.
-constexpr int KindIconsY = 512;
-constexpr int ScoreIconsY = 532;
-constexpr int KindIconSize = 20;
 
 // A bitmap file can claim any size; these keep what we believe of it sane.
 constexpr int32_t MaxImageEdge = 32767;
 constexpr uint32_t MaxIndexedColours = 256;
 constexpr uint32_t MaxTrueColourTable = 4096;
 constexpr uint64_t MaxPixelBlock = uint64_t(64) * 1024 * 1024;
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-uint16_t GetU16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-void SetU32(uint8_t* p, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(value >> (8 * i));
-}
-
-void SetU16(uint8_t* p, uint32_t value)
-{
-    p[0] = uint8_t(value);
-    p[1] = uint8_t(value >> 8);
-}
 
 bool IsKnownBitCount(uint32_t bitCount)
 {
@@ -121,7 +97,7 @@ bool ReadDibHeader(std::FILE* file, long fileLength, Dib& dib)
     if (std::fread(fileHeader, 1, FileHeaderSize, file) != FileHeaderSize)
         return false;
     bool hasFileHeader = fileHeader[0] == 'B' && fileHeader[1] == 'M';
-    uint32_t pixelOffset = hasFileHeader ? GetU32(fileHeader + 10) : 0;
+    uint32_t pixelOffset = hasFileHeader ? ReadU32(fileHeader + 10) : 0;
     if (!hasFileHeader)
         std::fseek(file, start, SEEK_SET);
 
@@ -129,7 +105,7 @@ bool ReadDibHeader(std::FILE* file, long fileLength, Dib& dib)
     uint8_t raw[InfoHeaderSize];
     if (headerStart < 0 || std::fread(raw, 1, InfoHeaderSize, file) != InfoHeaderSize)
         return false;
-    uint32_t headerSize = GetU32(raw);
+    uint32_t headerSize = ReadU32(raw);
     bool core = headerSize == CoreHeaderSize;
     if (!core && headerSize < InfoHeaderSize)
         return false;
@@ -140,17 +116,17 @@ bool ReadDibHeader(std::FILE* file, long fileLength, Dib& dib)
     uint8_t masks[MaskBytes] = {};
     if (core) {
         // size, 16-bit width, height, planes and bits per pixel; the rest 0
-        SetU32(header, InfoHeaderSize);
-        SetU32(header + 4, GetU16(raw + 4));
-        SetU32(header + 8, GetU16(raw + 6));
-        SetU16(header + 12, GetU16(raw + 8));
-        SetU16(header + 14, GetU16(raw + 10));
+        WriteU32(header, InfoHeaderSize);
+        WriteU32(header + 4, ReadU16(raw + 4));
+        WriteU32(header + 8, ReadU16(raw + 6));
+        WriteU16(header + 12, ReadU16(raw + 8));
+        WriteU16(header + 14, ReadU16(raw + 10));
         std::fseek(file, headerStart + long(CoreHeaderSize), SEEK_SET);
     } else {
         std::copy(raw, raw + InfoHeaderSize, header);
-        SetU32(header, InfoHeaderSize);
+        WriteU32(header, InfoHeaderSize);
         size_t tableStart = headerSize;
-        if (GetU32(header + 16) == BitFields) {
+        if (ReadU32(header + 16) == BitFields) {
             // The masks follow a 40-byte header; larger headers hold them at
             // the same place inside themselves.
             if (std::fread(masks, 1, MaskBytes, file) != MaskBytes)
@@ -167,10 +143,10 @@ bool ReadDibHeader(std::FILE* file, long fileLength, Dib& dib)
         return false;
     if (fields.SizeImage == 0) {
         uint64_t size = RowBytes(fields) * uint64_t(fields.Height < 0 ? -int64_t(fields.Height) : fields.Height);
-        SetU32(header + 20, uint32_t(std::min<uint64_t>(size, 0xFFFFFFFFu)));
+        WriteU32(header + 20, uint32_t(std::min<uint64_t>(size, 0xFFFFFFFFu)));
     }
     if (fields.ClrUsed == 0 && fields.BitCount <= 8)
-        SetU32(header + 32, 1u << fields.BitCount);
+        WriteU32(header + 32, 1u << fields.BitCount);
     std::copy(header, header + InfoHeaderSize, widened.Block.begin());
     fields = ReadHeaderFields(widened);
 
@@ -210,21 +186,6 @@ void StretchTileDib(const Dib& dib, int dx, int dy, int dw, int dh, int sx, int 
                         dib.Block.data() + offset, dib.Block.size() - offset);
 }
 
-int CellSizeCommand(int size)
-{
-    switch (size) {
-    case 32:
-        return CmdCellNormal;
-    case 16:
-        return CmdCellSmall;
-    case 8:
-        return CmdCellVerySmall;
-    case 4:
-        return CmdCellMicro;
-    default:
-        return 0;
-    }
-}
 
 // An Animated32 image keeps its own height after loading; it is told apart
 // from a 24-pixel Animated image by that.
@@ -238,17 +199,17 @@ DibHeader ReadHeaderFields(const Dib& dib)
     if (dib.Block.size() < InfoHeaderSize)
         return header;
     const uint8_t* p = dib.Block.data();
-    header.HeaderSize = GetU32(p);
-    header.Width = int32_t(GetU32(p + 4));
-    header.Height = int32_t(GetU32(p + 8));
-    header.Planes = GetU16(p + 12);
-    header.BitCount = GetU16(p + 14);
-    header.Compression = GetU32(p + 16);
-    header.SizeImage = GetU32(p + 20);
-    header.XPelsPerMeter = int32_t(GetU32(p + 24));
-    header.YPelsPerMeter = int32_t(GetU32(p + 28));
-    header.ClrUsed = GetU32(p + 32);
-    header.ClrImportant = GetU32(p + 36);
+    header.HeaderSize = ReadU32(p);
+    header.Width = int32_t(ReadU32(p + 4));
+    header.Height = int32_t(ReadU32(p + 8));
+    header.Planes = ReadU16(p + 12);
+    header.BitCount = ReadU16(p + 14);
+    header.Compression = ReadU32(p + 16);
+    header.SizeImage = ReadU32(p + 20);
+    header.XPelsPerMeter = int32_t(ReadU32(p + 24));
+    header.YPelsPerMeter = int32_t(ReadU32(p + 28));
+    header.ClrUsed = ReadU32(p + 32);
+    header.ClrImportant = ReadU32(p + 36);
     return header;
 }
 
@@ -373,7 +334,7 @@ bool LoadTileBitmap(const std::string& path)
         DibHeader header = ReadHeaderFields(scoreIcons);
         size_t offset = PixelOffset(scoreIcons);
         if (TileBitmap >= 0 && offset <= scoreIcons.Block.size())
-            StretchDibToSurface(TileBitmap, 0, ScoreIconsY, header.Width, header.Height, 0, 0, header.Width,
+            StretchDibToSurface(TileBitmap, 0, LabelIconsTop, header.Width, header.Height, 0, 0, header.Width,
                                 header.Height, scoreIcons.Block.data(), offset, scoreIcons.Block.data() + offset,
                                 scoreIcons.Block.size() - offset);
     }
@@ -423,18 +384,18 @@ void DrawKindIcons()
         return;
     DibHeader header = ReadHeaderFields(TileDib);
     if (Game.TileSetType == PlainTiles) {
-        StretchTileDib(TileDib, 0, KindIconsY, 5 * KindIconSize, KindIconSize, 32, 0, header.Width - 32, 32);
+        StretchTileDib(TileDib, 0, KindIconsTop, 5 * IconSize, IconSize, 32, 0, header.Width - 32, 32);
     } else if (Game.TileSetType == MichiTiles) {
         // the crossing, mask 15
-        StretchTileDib(TileDib, 0, KindIconsY, KindIconSize, KindIconSize, 7 * 32, 32, 32, 32);
+        StretchTileDib(TileDib, 0, KindIconsTop, IconSize, IconSize, 7 * 32, 32, 32, 32);
     } else if (Game.TileSetType == AnimatedTiles) {
         bool big = header.Height == Animated32Height;
         for (int kind = 1; kind <= 5; ++kind) {
-            int x = KindIconSize * (kind - 1);
+            int x = IconSize * (kind - 1);
             if (big)
-                StretchTileDib(TileDib, x, KindIconsY, KindIconSize, KindIconSize, 0, (2 * kind - 1) * 32, 32, 32);
+                StretchTileDib(TileDib, x, KindIconsTop, IconSize, IconSize, 0, (2 * kind - 1) * 32, 32, 32);
             else
-                StretchTileDib(TileDib, x, KindIconsY, KindIconSize, KindIconSize, 0, (3 * kind - 1) * 24, 24, 24);
+                StretchTileDib(TileDib, x, KindIconsTop, IconSize, IconSize, 0, (3 * kind - 1) * 24, 24, 24);
         }
     }
 }
@@ -501,9 +462,9 @@ bool CreateTileBitmap()
     // Wide enough for AnimMaxNo frames of 32 pixels, and never narrower than
     // the Michi images (8 cells of 32), so that every layout fits.
     const int width = std::clamp(AnimMaxNo, 8, 32) * 32;
-    TileBitmap = CreateSurface(width, 552);
+    TileBitmap = CreateSurface(width, TileBitmapHeight);
     if (TileBitmap < 0)
         return false;
-    FillSurfaceRect(TileBitmap, 0, 0, width, ScoreIconsY, FaceBrush);
+    FillSurfaceRect(TileBitmap, 0, 0, width, LabelIconsTop, FaceBrush);
     return true;
 }

@@ -9,22 +9,30 @@
 #include "engine/game_state.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
-#include "window/shell.h"
+#include "window/shell_shared.h"
 #include "window/tile_bitmap.h"
 
 int PartEdges[7];
 
 namespace {
 
-// Where the TileBitmap keeps the score-bar icons: the kind icons side by side
-// from (0, 512), the hand and the SCORE label from (0, 532).
-constexpr int KindIconsTop = 512;
-constexpr int LabelIconsTop = 532;
-constexpr int IconSize = 20;
-constexpr int ScoreLabelWidth = 40;
-// The band between the board's frame and the status bar that holds them.
-constexpr int IconRowHeight = 24;
+// The SCORE label is two icons wide.
+constexpr int ScoreLabelWidth = 2 * IconSize;
+
+// The move counter: right of the toolbar's buttons, centred on a menu-bar
+// line within the toolbar's band.
+constexpr int MoveCounterLeft = 142;
+constexpr int MoveCounterWidth = 120;
+constexpr int MoveCounterBand = 29;
+constexpr int MoveCounterHeight = 27;
+
+// The score bar's parts: seven, each a multiple of five pixels wide and at
+// most MaxPartWidth; the last one reaches PartSlack further.
+constexpr int ScoreBarPartCount = 7;
+constexpr int MaxPartWidth = 60;
+constexpr int PartSlack = 20;
 // Each icon sits this far right of the left edge of the part it labels.
 constexpr int IconIndent = 4;
 
@@ -103,8 +111,8 @@ void CreateToolbarWindow()
                   data + pixelOffset, size - pixelOffset);
 
     // The counter sits beside the buttons, centred on a menu-bar line.
-    const int margin = (29 - MenuLineHeight()) / 2;
-    PlaceMoveCounter(142, margin + 2, 120, 27 - 2 * margin);
+    const int margin = (MoveCounterBand - MenuLineHeight()) / 2;
+    PlaceMoveCounter(MoveCounterLeft, margin + 2, MoveCounterWidth, MoveCounterHeight - 2 * margin);
 }
 
 void CreateScoreBarWindow()
@@ -112,15 +120,31 @@ void CreateScoreBarWindow()
     CreateScoreBar();
 }
 
+void ApplyBarOptionRule(bool shiftWanted, bool clearTicks)
+{
+    if (IsMenuCommandChecked(CmdToolBar) && IsMenuCommandChecked(CmdScoreBar)) {
+        if (clearTicks) {
+            CheckMenuCommand(CmdAuto, false);
+            CheckMenuCommand(CmdShift, false);
+        }
+        EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, false);
+        return;
+    }
+    EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, true);
+    CheckMenuCommand(CmdAuto, !shiftWanted);
+    CheckMenuCommand(CmdShift, shiftWanted);
+}
+
 void LayOutScoreBarParts(int windowWidth)
 {
-    int part = ((windowWidth - 20) / 35) * 5;
-    if (part > 60)
-        part = 60;
-    for (int i = 0; i < 6; ++i)
+    // Seven parts of five-pixel steps share the width left after the slack.
+    int part = ((windowWidth - PartSlack) / (ScoreBarPartCount * 5)) * 5;
+    if (part > MaxPartWidth)
+        part = MaxPartWidth;
+    for (int i = 0; i < ScoreBarPartCount - 1; ++i)
         PartEdges[i] = part * (i + 1);
-    PartEdges[6] = 7 * part + 20;
-    SetScoreBarParts(PartEdges, 7);
+    PartEdges[ScoreBarPartCount - 1] = ScoreBarPartCount * part + PartSlack;
+    SetScoreBarParts(PartEdges, ScoreBarPartCount);
 }
 
 void UpdateMoveCounter()

@@ -16,5 +16,10 @@ void CreateToolbarWindow();
 void CreateScoreBarWindow();
 void SetNewButton(bool enabled);
 void RefreshAutoToolbar();
+// The Bar Option rule: while both bars are on there is nothing to pop up,
+// so the Bar Option submenu is greyed (and, with clearTicks, Auto and Shift
+// are unticked); otherwise it is enabled and exactly one of Auto and Shift
+// is ticked: Shift when shiftWanted, else Auto.
+void ApplyBarOptionRule(bool shiftWanted, bool clearTicks);
 // Lays out the parts of the score bar from the window width.
 void LayOutScoreBarParts(int windowWidth);

@@ -22,14 +22,13 @@
 
 #include "platform/dib_decode.h"
 #include "platform/qt/platform_internal.h"
+#include "resources/resources.h"
 
 using namespace PlatformInternal;
 
 namespace {
 
-constexpr int ToolbarControl = 103;
-constexpr int ScoreBarControl = 104;
-constexpr int MoveCounterControl = 105;
+// The bars report under the control ids the game's resources give them.
 
 constexpr int ToolbarBarHeight = 28;
 constexpr int ButtonSize = 20;
@@ -69,7 +68,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::RightButton)
-            SendRightClick(ToolbarControl);
+            SendRightClick(ToolbarControlId);
     }
 };
 
@@ -108,7 +107,7 @@ protected:
         QLineEdit::focusInEvent(event);
         // The game takes the focus straight back; it must not do so inside
         // the focus change itself.
-        PostToProcedure(MakeMessage(MessageKind::Command, MoveCounterControl, EditSetFocus));
+        PostToProcedure(MakeMessage(MessageKind::Command, MoveCounterControlId, EditSetFocus));
     }
 };
 
@@ -142,7 +141,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::RightButton)
-            SendRightClick(ScoreBarControl);
+            SendRightClick(ScoreBarControlId);
     }
 };
 

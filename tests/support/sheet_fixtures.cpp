@@ -1,6 +1,7 @@
 #include "tests/support/sheet_fixtures.h"
 
 #include "engine/game_state.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
 #include "window/tile_bitmap.h"
 
@@ -9,9 +10,9 @@ std::set<Cell> DrawnCells(const std::vector<SurfaceCopyRecord>& log)
     std::set<Cell> cells;
     const int size = Game.CellSize;
     for (const SurfaceCopyRecord& copy : log) {
-        if (copy.Source != TileBitmap || copy.DestinationX < 2 || copy.DestinationY < TopOffset())
+        if (copy.Source != TileBitmap || copy.DestinationX < BoardLeft || copy.DestinationY < TopOffset())
             continue;
-        cells.insert({(copy.DestinationX - 2) / size, (copy.DestinationY - TopOffset()) / size});
+        cells.insert({(copy.DestinationX - BoardLeft) / size, (copy.DestinationY - TopOffset()) / size});
     }
     return cells;
 }

@@ -6,6 +6,7 @@
 #include "engine/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 
@@ -31,7 +32,7 @@ void StartProgramForTest()
 
 int CellCentreX(int column)
 {
-    return 2 + column * Game.CellSize + Game.CellSize / 2;
+    return BoardLeft + column * Game.CellSize + Game.CellSize / 2;
 }
 
 int CellCentreY(int row)
