@@ -32,8 +32,9 @@ MainWindowParts Parts;
 // Client size before the game sizes the window (the system's choice).
 constexpr int DefaultClientWidth = 400;
 constexpr int DefaultClientHeight = 300;
-// The shortest period timer 1 runs at: a period of 0 must not spin.
-constexpr int MinimumTimerPeriodMs = 10;
+// The shortest period timer 1 runs at: a period of 0 must not spin. The
+// game asks for periods down to 5 ms.
+constexpr int MinimumTimerPeriodMs = 1;
 
 struct MenuCommand {
     QAction* Action = nullptr;
@@ -636,6 +637,9 @@ void StartTimer1(int milliseconds)
         return;
     if (!Parts.Timer1) {
         Parts.Timer1 = new QTimer(qApp);
+        // A coarse timer may fire up to 5 % late and is rounded to whole
+        // milliseconds at best; the animation's short periods must hold.
+        Parts.Timer1->setTimerType(Qt::PreciseTimer);
         QObject::connect(Parts.Timer1, &QTimer::timeout, Parts.Timer1,
                          [] { SendToProcedure(MakeMessage(MessageKind::Timer)); });
     }
