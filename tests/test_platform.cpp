@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,10 +82,12 @@ std::vector<WindowMessage> Received;
 // paint handler found it.
 std::vector<Colour> PaintCorners;
 int TimersInsideBox = 0;
+std::vector<std::chrono::steady_clock::time_point> TimerTimes;
 
 int RecordMessage(const WindowMessage& message)
 {
     if (message.Kind == MessageKind::Timer) {
+        TimerTimes.push_back(std::chrono::steady_clock::now());
         if (QApplication::activeModalWidget())
             ++TimersInsideBox;
         return 0;
@@ -765,6 +768,28 @@ TEST(PlatformMessageBoxes, QueuedAnswersPressTheButtonsInOrder)
     EXPECT_TRUE(TakeMessageBoxLog().empty());
 }
 
+TEST(PlatformTimer, TimerOneHoldsShortPeriods)
+{
+    EnsureMainWindow();
+    for (int period : {5, 7, 16}) {
+        SCOPED_TRACE(::testing::Message() << period << " ms");
+        TimerTimes.clear();
+        StartTimer1(period);
+        // A loop of its own: QTest::qWait sleeps in steps of 10 ms.
+        QEventLoop loop;
+        QTimer::singleShot(60 * period, &loop, &QEventLoop::quit);
+        loop.exec();
+        StopTimer1();
+        ASSERT_GE(TimerTimes.size(), 20u);
+        std::vector<double> intervals;
+        for (size_t i = 1; i < TimerTimes.size(); ++i)
+            intervals.push_back(std::chrono::duration<double, std::milli>(TimerTimes[i] - TimerTimes[i - 1]).count());
+        std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
+        double median = intervals[intervals.size() / 2];
+        EXPECT_NEAR(median, period, 0.6);
+    }
+}
+
 TEST(PlatformMessageBoxes, TimerKeepsFiringInsideTheNestedLoopAndEscapeAnswers)
 {
     EnsureMainWindow();
@@ -879,6 +904,24 @@ TEST(PlatformHelp, TheViewerShowsTheDocumentOrNamesTheMissingFile)
     SendKey('N', true);
     ProcessPendingEvents();
     EXPECT_TRUE(TakeMessages(MessageKind::Command).empty()) << "the viewer is not the game's window";
+
+    // Escape and Ctrl+W close the viewer; Escape does not minimise the game.
+    for (bool control : {false, true}) {
+        SCOPED_TRACE(control ? "Ctrl+W" : "Escape");
+        ShowHelpDocument(file.string());
+        ASSERT_FALSE(HelpViewerText().empty());
+        QWidget* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowTitle() == "Kaitel32 Help" && widget->isVisible())
+                shown = widget;
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+        SendKey(control ? 'W' : KeyEscape, control);
+        ProcessPendingEvents();
+        EXPECT_EQ(HelpViewerText(), "");
+        EXPECT_FALSE(IsMainWindowMinimized());
+        EXPECT_TRUE(TakeMessages(MessageKind::Command).empty());
+    }
     std::filesystem::remove(file);
 
     ShowHelpDocument("/nonexistent/folder/NoSuchHelp.hlp");

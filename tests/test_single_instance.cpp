@@ -77,9 +77,14 @@ const std::string& RuntimeFolder()
     return folder;
 }
 
+// Every game started, so that none outlives a failed test.
+std::vector<pid_t> Started;
+
 pid_t StartGame(const std::string& display, const std::string& folder)
 {
     pid_t pid = fork();
+    if (pid > 0)
+        Started.push_back(pid);
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(126);
@@ -132,8 +137,8 @@ int ExitCodeWithin(pid_t pid, std::chrono::milliseconds time)
 
 void EndGame(pid_t pid, int signal = SIGTERM)
 {
-    kill(pid, signal);
-    waitpid(pid, nullptr, 0);
+    if (kill(pid, signal) == 0)
+        waitpid(pid, nullptr, 0);
 }
 
 class SingleInstance : public testing::Test {
@@ -143,6 +148,13 @@ protected:
         ASSERT_FALSE(first.Display.empty()) << "Xvfb is needed: scripts/install-deps.sh --tests";
         ASSERT_FALSE(RuntimeFolder().empty());
         ASSERT_EQ(chmod(RuntimeFolder().c_str(), 0700), 0);
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : Started)
+            if (waitpid(pid, nullptr, WNOHANG) == 0)
+                EndGame(pid, SIGKILL);
+        Started.clear();
     }
     XServer first;
 };

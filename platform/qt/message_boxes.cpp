@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -29,7 +30,42 @@ std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
 std::deque<std::string> FileDialogAnswers;
 #endif
-QPointer<QTextBrowser> HelpViewer;
+
+// The help viewer closes from the keyboard, as a help window does. Escape
+// must reach it before the game's own Escape (minimise), which is an
+// application-wide shortcut.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && IsCloseKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QTextBrowser::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsCloseKey(event)) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
+
+private:
+    static bool IsCloseKey(const QKeyEvent* key)
+    {
+        Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        return (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+               (key->key() == Qt::Key_W && modifiers == Qt::ControlModifier);
+    }
+};
+QPointer<HelpBrowser> HelpViewer;
 
 QMessageBox::Icon BoxIcon(MessageBoxIcon icon)
 {
@@ -169,7 +205,7 @@ void ShowHelpDocument(const std::string& path)
     if (!qApp)
         return;
     if (!HelpViewer) {
-        HelpViewer = new QTextBrowser;
+        HelpViewer = new HelpBrowser;
         HelpViewer->setObjectName(HelpViewerObjectName);
         HelpViewer->setAttribute(Qt::WA_DeleteOnClose);
         HelpViewer->setWindowTitle("Kaitel32 Help");

@@ -303,6 +303,9 @@ bool AskRunningInstanceToShow(const std::string& windowClass)
     if (!qApp)
         return false;
     InstancePaths paths = PathsFor(windowClass);
+    // This process may be the running game itself.
+    if (Claimed.count(windowClass))
+        return AskToShow(paths.Socket, AnswerTimeoutMs) == AskResult::Shown;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartingTimeoutMs);
     for (;;) {
         switch (Claim(windowClass, paths)) {
