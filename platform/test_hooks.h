@@ -51,6 +51,11 @@ void SendMouseMove(int x, int y, unsigned keys = 0);
 void SendMouseButton(int x, int y, bool right, bool press, unsigned keys = 0);
 void SendKey(int key, bool control);
 
+// Where each item of the menu bar lies, in main-window pixels (the bar
+// starts at 0, 0), in the menu's order; an empty rectangle for an item that
+// does not show.
+std::vector<PlatformRect> MenuBarItemRects();
+
 // Saves the whole main window (menu, bars and client) as a PNG file.
 bool SaveWindowScreenshot(const std::string& path);
 bool SaveSurfacePng(SurfaceId surface, const std::string& path);

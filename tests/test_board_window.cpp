@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <set>
@@ -272,6 +273,45 @@ TEST_F(BoardWindow, SheetSizePresetsAndTheirTicks)
         EXPECT_EQ(Game.Tane != tane, c.startsNewGame) << c.command;
         EXPECT_EQ(ClientSize().Width, c.columns * 32 + 4);
         EXPECT_EQ(ClientSize().Height, c.rows * 32 + ToolbarHeight() + 4 + ScoreBarHeight() + 24);
+    }
+}
+
+TEST_F(BoardWindow, TheMenuBarWrapsAtTheSmallSheetAndTheClientStillHoldsIt)
+{
+    struct Case {
+        int Command, Columns, Rows;
+        bool Wraps;
+    };
+    for (Case c : {Case{CmdSheetSmall, 8, 6, true}, Case{CmdSheetNormal, 16, 12, false}}) {
+        SCOPED_TRACE(c.Columns);
+        SendCommand(c.Command);
+        const PlatformSize window = MainWindowSize();
+        const PlatformSize client = ClientSize();
+        EXPECT_EQ(client.Width, c.Columns * 32 + 4);
+        EXPECT_EQ(client.Height, c.Rows * 32 + ToolbarHeight() + 4 + ScoreBarHeight() + 24);
+        const int barHeight = window.Height - client.Height;
+        EXPECT_EQ(barHeight > MenuLineHeight(), c.Wraps);
+
+        // File, Size, Command, Option, High Score and Help all show, inside
+        // the bar, side by side or on the next row.
+        std::vector<PlatformRect> items = MenuBarItemRects();
+        ASSERT_EQ(items.size(), 6u);
+        std::set<int> rows;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const PlatformRect& item = items[i];
+            EXPECT_LT(item.Left, item.Right) << "item " << i;
+            EXPECT_GE(item.Left, 0);
+            EXPECT_LE(item.Right, window.Width) << "item " << i;
+            EXPECT_GE(item.Top, 0);
+            EXPECT_LE(item.Bottom, barHeight) << "item " << i;
+            if (i > 0 && item.Top == items[i - 1].Top) {
+                EXPECT_GE(item.Left, items[i - 1].Right);
+            }
+            rows.insert(item.Top);
+        }
+        EXPECT_EQ(rows.size() > 1, c.Wraps);
+        if (const char* folder = std::getenv("KAITEL_SCREENSHOTS"))
+            SaveWindowScreenshot(std::string(folder) + "/menu-bar-" + std::to_string(c.Columns) + ".png");
     }
 }
 

@@ -142,9 +142,14 @@ QAction* FindAction(const QList<QAction*>& actions, const QString& textStart)
     return nullptr;
 }
 
+QWidget* MenuBarWidget()
+{
+    return Frame()->findChild<QWidget*>("Kaitel32MenuBar");
+}
+
 QAction* MenuAction(const QString& textStart)
 {
-    return FindAction(Frame()->findChild<QMenuBar*>()->actions(), textStart);
+    return FindAction(MenuBarWidget()->actions(), textStart);
 }
 
 // Sizes the window for a client size the way the game does: measure the
@@ -437,7 +442,7 @@ TEST(PlatformWindow, ClientSizeHoldsExactly)
             EXPECT_EQ(SurfaceSize(WindowSurface).Height, c.Height);
             PlatformSize window = MainWindowSize();
             EXPECT_EQ(window.Width, c.Width) << "no frame is counted";
-            EXPECT_EQ(window.Height - c.Height, Frame()->findChild<QMenuBar*>()->height());
+            EXPECT_EQ(window.Height - c.Height, MenuBarWidget()->height());
             EXPECT_EQ(Frame()->size(), QSize(window.Width, window.Height));
             EXPECT_EQ(Frame()->minimumSize(), Frame()->maximumSize()) << "no sizing border";
         }
@@ -623,7 +628,7 @@ TEST(PlatformMenu, TicksChangeOnlyThroughTheGame)
 TEST(PlatformMenu, MenuTextsShowTheirNotesAndTheBarHoldsAPlainItem)
 {
     EnsureMainWindow();
-    QMenuBar* bar = Frame()->findChild<QMenuBar*>();
+    QWidget* bar = MenuBarWidget();
     ASSERT_EQ(bar->actions().size(), 3);
     EXPECT_EQ(bar->actions()[0]->text(), "First(&F)");
     EXPECT_EQ(bar->actions()[2]->text(), "Bar Item(&B)");
@@ -646,7 +651,7 @@ TEST(PlatformMenu, GreyingByCommandAndBySubMenuPosition)
     EnableMenuCommand(CmdGamma, true);
     EXPECT_TRUE(IsMenuCommandEnabled(CmdGamma));
 
-    QMenu* second = Frame()->findChild<QMenuBar*>()->actions()[1]->menu();
+    QMenu* second = MenuBarWidget()->actions()[1]->menu();
     QAction* nested = second->actions()[3];
     ASSERT_EQ(nested->text(), "Nested");
     EnableSubMenu(1, 3, false);
@@ -659,7 +664,7 @@ TEST(PlatformMenu, GreyingByCommandAndBySubMenuPosition)
 
     EnableSubMenu(0, -1, false);
     EXPECT_FALSE(IsSubMenuEnabled(0, -1));
-    EXPECT_FALSE(Frame()->findChild<QMenuBar*>()->actions()[0]->isEnabled());
+    EXPECT_FALSE(MenuBarWidget()->actions()[0]->isEnabled());
     EnableSubMenu(0, -1, true);
 
     for (auto [bar, item] : {std::pair{9, 0}, std::pair{1, 9}, std::pair{-1, 0}, std::pair{2, 0}}) {

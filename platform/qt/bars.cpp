@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "platform/dib_decode.h"
+#include "platform/qt/menu_bar.h"
 #include "platform/qt/platform_internal.h"
 #include "resources/resources.h"
 
@@ -308,7 +308,7 @@ std::string MoveCounterText()
 
 int MenuLineHeight()
 {
-    QMenuBar* menuBar = MainWindow().MenuBar;
+    WrappingMenuBar* menuBar = MainWindow().MenuBar;
     if (!menuBar)
         return 0;
     return menuBar->sizeHint().height();

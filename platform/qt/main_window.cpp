@@ -8,7 +8,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +20,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/qt/menu_bar.h"
 #include "platform/qt/platform_internal.h"
 
 using namespace PlatformInternal;
@@ -85,8 +85,7 @@ void FitBackBuffer(int width, int height)
 
 int MenuBarHeightFor(int width)
 {
-    int height = Parts.MenuBar->heightForWidth(width);
-    return height >= 0 ? height : Parts.MenuBar->sizeHint().height();
+    return Parts.MenuBar->heightForWidth(width);
 }
 
 // The menu bar takes the lines it needs at the frame's width; the client
@@ -150,8 +149,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         // Losing the window's activation is reported by the frame; menus
-        // opening take no focus from the game.
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        // opening, or the menu bar taking the keys, take no focus from the
+        // game.
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
+            event->reason() != Qt::MenuBarFocusReason)
             PostToProcedure(MakeMessage(MessageKind::KillFocus));
         QWidget::focusOutEvent(event);
     }
@@ -249,7 +250,7 @@ void BuildMenu(const MenuEntry* menu, size_t count)
         QString text = entry.Text ? QString::fromUtf8(entry.Text) : QString();
         switch (entry.Kind) {
         case MenuEntryKind::PopupBegin: {
-            QMenu* popup = open.empty() ? Parts.MenuBar->addMenu(text) : open.back()->addMenu(text);
+            QMenu* popup = open.empty() ? Parts.MenuBar->AddMenu(text) : open.back()->addMenu(text);
             open.push_back(popup);
             break;
         }
@@ -261,12 +262,12 @@ void BuildMenu(const MenuEntry* menu, size_t count)
             if (!open.empty())
                 open.back()->addSeparator();
             else
-                Parts.MenuBar->addSeparator();
+                Parts.MenuBar->AddSeparator();
             break;
         case MenuEntryKind::Item: {
             // The text after the tab shows right-aligned as the key or size
             // note; the keys themselves are the accelerators' business.
-            QAction* action = open.empty() ? Parts.MenuBar->addAction(text) : open.back()->addAction(text);
+            QAction* action = open.empty() ? Parts.MenuBar->AddItem(text) : open.back()->addAction(text);
             AddMenuAction(action, entry.Id);
             break;
         }
@@ -350,6 +351,8 @@ bool AcceleratorsListen()
     // accelerators.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
+    if (Parts.MenuBar && Parts.MenuBar->HasKeyboard())
+        return false;
     QWidget* active = QApplication::activeWindow();
     return !active || active->objectName() != HelpViewerObjectName;
 }
@@ -420,8 +423,7 @@ void CreateMainWindow(const std::string& windowClass, const std::string& title, 
     frame->setObjectName(FromUtf8(windowClass));
     frame->setWindowTitle(FromUtf8(title));
     Parts.Frame = frame;
-    Parts.MenuBar = new QMenuBar(frame);
-    Parts.MenuBar->setNativeMenuBar(false);
+    Parts.MenuBar = new WrappingMenuBar(frame);
     Parts.Client = new ClientArea(frame);
     BuildMenu(menu, menuCount);
     int width = DefaultClientWidth;

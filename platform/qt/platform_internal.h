@@ -13,15 +13,15 @@
 
 #include "platform/platform.h"
 
-class QMenuBar;
 class QTimer;
 class QWidget;
+class WrappingMenuBar;
 
 namespace PlatformInternal {
 
 struct MainWindowParts {
     QWidget* Frame = nullptr;     // the top-level window
-    QMenuBar* MenuBar = nullptr;  // at the top of the frame
+    WrappingMenuBar* MenuBar = nullptr;  // at the top of the frame, as many rows as it needs
     QWidget* Client = nullptr;    // below the menu bar: the game's drawing area
     WindowProcedure Procedure = nullptr;
     QImage BackBuffer;            // exactly the client size

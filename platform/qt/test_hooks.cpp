@@ -1,11 +1,13 @@
 // Test hooks that drive the real window: pointer events through the same
 // handlers as real input, keys through the shortcut machinery, screenshots.
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include "platform/qt/menu_bar.h"
 #include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
 
@@ -96,4 +98,22 @@ bool SaveWindowScreenshot(const std::string& path)
     if (!frame)
         return false;
     return frame->grab().save(FromUtf8(path), "PNG");
+}
+
+std::vector<PlatformRect> MenuBarItemRects()
+{
+    std::vector<PlatformRect> rects;
+    WrappingMenuBar* bar = MainWindow().MenuBar;
+    if (!bar)
+        return rects;
+    QList<QAction*> items = bar->actions();
+    std::vector<QRect> placed = bar->ItemRects();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (items[qsizetype(i)]->isSeparator())
+            continue;
+        QRect rect = placed[i].translated(bar->pos());
+        rects.push_back(rect.isEmpty() ? PlatformRect{0, 0, 0, 0}
+                                       : PlatformRect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
+    }
+    return rects;
 }
