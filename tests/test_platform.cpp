@@ -642,6 +642,139 @@ TEST(PlatformMenu, MenuTextsShowTheirNotesAndTheBarHoldsAPlainItem)
     EXPECT_EQ(commands[0].Id, CmdBarItem);
 }
 
+TEST(PlatformMenu, KeysAndPointerReachEveryItemOfTheBar)
+{
+    EnsureMainWindow();
+    SizeClient(400, 300);
+    ShowWindowAndSettle();
+    ActivateMainWindow();
+    QWidget* bar = MenuBarWidget();
+    ASSERT_NE(bar, nullptr);
+    QMenu* first = bar->actions()[0]->menu();
+    QMenu* second = bar->actions()[1]->menu();
+    QWidget* client = QApplication::focusWidget();
+    ASSERT_NE(client, nullptr);
+    auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        QTest::keyClick(target, key, modifiers);
+        ProcessPendingEvents();
+    };
+    auto commands = [] {
+        std::vector<int> ids;
+        for (const WindowMessage& message : TakeMessages(MessageKind::Command))
+            ids.push_back(message.Id);
+        return ids;
+    };
+    Received.clear();
+
+    // Alt and a mnemonic open a menu; its mnemonics choose.
+    key(Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(popup(), first);
+    EXPECT_EQ(first->activeAction()->text(), "Alpha(&A)\tCtrl+N");
+    key(Qt::Key_A);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(commands(), std::vector<int>{CmdAlpha});
+    EXPECT_EQ(QApplication::focusWidget(), client);
+
+    // Right goes along the bar, also out of a submenu; a plain item on the
+    // bar is only highlighted until Enter.
+    key(Qt::Key_F, Qt::AltModifier);
+    key(Qt::Key_Right);
+    ASSERT_EQ(popup(), second);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(second->activeAction()->text(), "Nested");
+    key(Qt::Key_Right);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(popup()->title(), "Nested");
+    key(Qt::Key_Right);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_TRUE(commands().empty());
+    key(Qt::Key_Return);
+    EXPECT_EQ(commands(), std::vector<int>{CmdBarItem});
+    EXPECT_EQ(QApplication::focusWidget(), client);
+
+    // Left wraps round; Escape goes back to the title, then to the game,
+    // and only then is the game's own Escape again.
+    key(Qt::Key_S, Qt::AltModifier);
+    key(Qt::Key_Left);
+    EXPECT_EQ(popup(), first);
+    key(Qt::Key_Left);
+    EXPECT_EQ(popup(), nullptr) << "the plain item at the end";
+    key(Qt::Key_Left);
+    EXPECT_EQ(popup(), second);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), client);
+    EXPECT_TRUE(commands().empty()) << "Escape in the menus is not the accelerator";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(commands(), std::vector<int>{CmdEscape});
+
+    // Alt alone hands the keys to the bar: Down opens the highlighted menu.
+    QTest::keyPress(client, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(client, Qt::Key_Alt, Qt::NoModifier);
+    ProcessPendingEvents();
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    key(Qt::Key_Down);
+    EXPECT_EQ(popup(), first);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), client);
+    key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(commands(), std::vector<int>{CmdAlpha}) << "the accelerators are unchanged";
+
+    // The pointer: a title opens its menu, sliding to another title opens
+    // that one, clicking the open title closes it, a plain item acts.
+    std::vector<PlatformRect> items = MenuBarItemRects();
+    ASSERT_EQ(items.size(), 3u);
+    auto centre = [&](int i) {
+        return QPoint((items[size_t(i)].Left + items[size_t(i)].Right) / 2,
+                      (items[size_t(i)].Top + items[size_t(i)].Bottom) / 2) - bar->pos();
+    };
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centre(1));
+    ProcessPendingEvents();
+    ASSERT_EQ(popup(), second);
+    EXPECT_GE(second->pos().y(), bar->mapToGlobal(QPoint(0, items[1].Bottom)).y() - 1) << "below its title";
+    QMouseEvent slide(QEvent::MouseMove, second->mapFromGlobal(bar->mapToGlobal(centre(0))),
+                      bar->mapToGlobal(centre(0)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &slide);
+    ProcessPendingEvents();
+    ASSERT_EQ(popup(), first);
+    QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, first->mapFromGlobal(bar->mapToGlobal(centre(0))));
+    ProcessPendingEvents();
+    EXPECT_EQ(popup(), nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centre(2));
+    ProcessPendingEvents();
+    EXPECT_EQ(commands(), std::vector<int>{CmdBarItem});
+}
+
+TEST(PlatformMenu, TheBarWrapsAtANarrowWindowAndTheClientStillHolds)
+{
+    EnsureMainWindow();
+    for (int width : {60, 120, 400}) {
+        SCOPED_TRACE(width);
+        SizeClient(width, 150);
+        EXPECT_EQ(ClientSize().Width, width);
+        EXPECT_EQ(ClientSize().Height, 150);
+        std::vector<PlatformRect> items = MenuBarItemRects();
+        ASSERT_EQ(items.size(), 3u);
+        int barHeight = MainWindowSize().Height - ClientSize().Height;
+        for (const PlatformRect& item : items) {
+            EXPECT_LE(item.Bottom, barHeight);
+            EXPECT_GT(item.Right, item.Left);
+        }
+        EXPECT_EQ(items[2].Top > items[0].Top, width < 200);
+        EXPECT_EQ(barHeight > MenuLineHeight(), width < 200);
+    }
+    SizeClient(400, 300);
+}
+
 TEST(PlatformMenu, GreyingByCommandAndBySubMenuPosition)
 {
     EnsureMainWindow();

@@ -65,6 +65,16 @@ QMenu* WrappingMenuBar::AddMenu(const QString& text)
 {
     auto* menu = new QMenu(text, this);
     addAction(menu->menuAction());
+    QObject::connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+        // The menu closed by itself (a choice, a click elsewhere): the
+        // keyboard goes back where it was.
+        QList<QAction*> items = actions();
+        if (Open >= 0 && Open < items.size() && items[Open]->menu() == menu) {
+            Open = -1;
+            LeaveKeyboardMode(true);
+            update();
+        }
+    });
     return menu;
 }
 
@@ -226,20 +236,12 @@ void WrappingMenuBar::Activate(int index, bool fromKeyboard)
     }
     if (Keyboard >= 0) {
         Keyboard = -1;
+        Dropped = false;
     } else if (fromKeyboard && !FocusBeforeMenu) {
         FocusBeforeMenu = QApplication::focusWidget();
     }
     Open = index;
     Hover = -1;
-    QObject::connect(menu, &QMenu::aboutToHide, this, [this, index] {
-        // The menu closed by itself (a choice, a click elsewhere): the
-        // keyboard goes back where it was.
-        if (Open == index) {
-            Open = -1;
-            LeaveKeyboardMode(true);
-            update();
-        }
-    }, Qt::UniqueConnection);
     QRect item = Layout(width())[size_t(index)];
     update();
     menu->popup(mapToGlobal(QPoint(item.left(), item.bottom() + 1)));
@@ -268,6 +270,7 @@ void WrappingMenuBar::EnterKeyboardMode(int index)
     if (Keyboard < 0 && !FocusBeforeMenu)
         FocusBeforeMenu = QApplication::focusWidget();
     Keyboard = index;
+    Dropped = false;
     setFocus(Qt::MenuBarFocusReason);
     update();
 }
@@ -277,6 +280,7 @@ void WrappingMenuBar::LeaveKeyboardMode(bool restoreFocus)
     if (Keyboard < 0 && Open < 0 && !FocusBeforeMenu)
         return;
     Keyboard = -1;
+    Dropped = false;
     QPointer<QWidget> before = FocusBeforeMenu;
     FocusBeforeMenu = nullptr;
     if (restoreFocus && before && before != this)
@@ -308,9 +312,11 @@ bool WrappingMenuBar::PopupKey(QMenu* menu, QKeyEvent* key)
     if (step != 0) {
         int next = Neighbour(Open, step);
         if (IsUsable(next) && !items[next]->menu()) {
-            // A plain item on the bar is highlighted, not triggered.
+            // A plain item on the bar is highlighted, not triggered; the
+            // next step opens menus again.
             ClosePopup();
             EnterKeyboardMode(next);
+            Dropped = true;
         } else {
             Activate(next, true);
         }
@@ -390,7 +396,9 @@ bool WrappingMenuBar::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        AltAlone = key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier && !key->isAutoRepeat();
+        // The press of Alt itself carries its own modifier.
+        AltAlone = key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier &&
+                   !key->isAutoRepeat();
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && Keyboard < 0 &&
             !QApplication::activePopupWidget()) {
             EnterKeyboardMode(0);
@@ -521,13 +529,17 @@ void WrappingMenuBar::keyPressEvent(QKeyEvent* event)
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     switch (event->key()) {
     case Qt::Key_Left:
-        Keyboard = Neighbour(Keyboard, rightToLeft ? 1 : -1);
-        update();
+    case Qt::Key_Right: {
+        int step = (event->key() == Qt::Key_Right) != rightToLeft ? 1 : -1;
+        int next = Neighbour(Keyboard, step);
+        if (Dropped && actions()[next]->menu()) {
+            Activate(next, true);
+        } else {
+            Keyboard = next;
+            update();
+        }
         return;
-    case Qt::Key_Right:
-        Keyboard = Neighbour(Keyboard, rightToLeft ? -1 : 1);
-        update();
-        return;
+    }
     case Qt::Key_Down:
     case Qt::Key_Up:
     case Qt::Key_Return:
@@ -555,6 +567,7 @@ void WrappingMenuBar::focusOutEvent(QFocusEvent* event)
     // popup the bar opened.
     if (Keyboard >= 0 && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason) {
         Keyboard = -1;
+        Dropped = false;
         FocusBeforeMenu = nullptr;
         update();
     }

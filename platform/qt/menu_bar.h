@@ -69,5 +69,6 @@ private:
     int Pressed = -1;   // a plain item pressed and not yet released
     int Open = -1;      // the item whose popup is open
     int Keyboard = -1;  // the item highlighted in keyboard mode
+    bool Dropped = false;   // keyboard mode reached from an open menu: arrows open menus
     bool AltAlone = false;  // Alt is down with no other key since
 };
