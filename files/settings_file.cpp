@@ -638,6 +638,8 @@ void LoadSettings()
     // No preset counts as chosen yet, so the size always applies.
     TickOnly(CmdSheetSmall, CmdSheetCustomize, 0);
     SetSheetSize(columns, rows);
+    // A position stored on a larger or another screen may lie out of reach.
+    KeepMainWindowOnScreen();
 
     FileDialogRecord.FileName = GetIniString(text, "system", "Bitmap", "");
     ApplyTileBitmap();

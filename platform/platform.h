@@ -165,6 +165,11 @@ PlatformSize ClientSize();
 void SetMainWindowSize(int width, int height);
 PlatformPoint MainWindowPosition();
 void MoveMainWindow(int x, int y);
+// Brings a window that a stored position put out of reach back: unless its
+// title bar and one of its top corners lie on an available screen, it is
+// moved onto the nearest screen, whole where it fits. A window that can be
+// grabbed stays where it is.
+void KeepMainWindowOnScreen();
 
 // Menu check marks and greying, by command id. CheckMenuCommand returns
 // whether the item was ticked before.

@@ -3,6 +3,10 @@
 // files that are empty, binary, huge or cut off.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -372,6 +376,61 @@ TEST(SettingsFile, StoredValuesAreBroughtIntoRange)
     }
     LoadFrom("[system]\nScoreSum=1234.6\n");
     EXPECT_DOUBLE_EQ(Game.ScoreSum, 1234.6);
+}
+
+TEST(SettingsFile, AStoredPositionNeverPutsTheWindowOutOfReach)
+{
+    StartProgramForTest();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    struct Case {
+        const char* Name;
+        std::string System;
+        bool Moved;
+    };
+    const std::string right = std::to_string(screen.right() - 100);
+    const std::string bottom = std::to_string(screen.bottom() - 5);
+    const Case cases[] = {
+        {"a window that fits stays", "FormLeft=30\nFormTop=40\n", false},
+        {"far to the right", "FormLeft=99999\nFormTop=40\n", true},
+        {"far below", "FormLeft=30\nFormTop=99999\n", true},
+        {"both", "FormLeft=99999\nFormTop=99999\n", true},
+        {"partly off to the right, its corner on screen, stays", "FormLeft=" + right + "\nFormTop=40\n", false},
+        {"only the edge of the title bar on screen", "FormLeft=30\nFormTop=" + bottom + "\n", true},
+        {"larger than the screen, its corner on screen, stays", "FormLeft=10\nFormTop=10\nCellSize=32\n"
+         "SheetSizeX=25\nSheetSizeY=20\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadFrom("[system]\n" + c.System);
+        const PlatformPoint stored = {std::stoi(c.System.substr(c.System.find("FormLeft=") + 9)),
+                                      std::stoi(c.System.substr(c.System.find("FormTop=") + 8))};
+        const PlatformPoint position = MainWindowPosition();
+        // The frame the window system adds counts as part of the window.
+        QSize size;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "Kaitel32")
+                size = widget->frameGeometry().size();
+        ASSERT_FALSE(size.isEmpty());
+        if (!c.Moved) {
+            EXPECT_EQ(position.X, stored.X);
+            EXPECT_EQ(position.Y, stored.Y);
+            continue;
+        }
+        // Moved onto the screen, whole where it fits, and no further than
+        // needed.
+        const QRect window(QPoint(position.X, position.Y), size);
+        if (size.width() <= screen.width() && size.height() <= screen.height()) {
+            EXPECT_TRUE(screen.contains(window)) << position.X << "," << position.Y;
+        }
+        const int limitX = std::min(stored.X, screen.right() + 1 - size.width());
+        const int limitY = std::min(stored.Y, screen.bottom() + 1 - size.height());
+        EXPECT_EQ(position.X, std::max(limitX, 0));
+        EXPECT_EQ(position.Y, std::max(limitY, 0));
+        // The position the exit writes is the one on screen.
+        const std::string file = SaveAndRead();
+        EXPECT_NE(file.find("FormLeft=" + std::to_string(position.X) + "\r\n"), std::string::npos);
+    }
 }
 
 TEST(SettingsFile, SoundSectionIsRead)

@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
@@ -565,6 +566,48 @@ void MoveMainWindow(int x, int y)
 {
     if (Parts.Frame)
         Parts.Frame->move(x, y);
+}
+
+void KeepMainWindowOnScreen()
+{
+    if (!Parts.Frame)
+        return;
+    QRect window = Parts.Frame->frameGeometry();
+    // The title bar is the frame's top margin (none before the window system
+    // has framed the window), and the first menu line below it with it. A
+    // corner counts with enough of the title beside it to grab.
+    const int title = std::max(Parts.Frame->geometry().top() - window.top(), 0) + std::max(MenuLineHeight(), 1);
+    const int grab = std::min(window.width(), 64);
+    const QRect topLeft(window.left(), window.top(), grab, title);
+    const QRect topRight(window.right() + 1 - grab, window.top(), grab, title);
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    for (QScreen* screen : screens) {
+        QRect area = screen->availableGeometry();
+        if (area.contains(topLeft) || area.contains(topRight))
+            return;
+    }
+    // The screen the window overlaps most, else the one nearest to it.
+    QScreen* nearest = nullptr;
+    long long best = -1;
+    long long bestDistance = 0;
+    for (QScreen* screen : screens) {
+        QRect area = screen->availableGeometry();
+        QRect overlap = area & window;
+        long long size = overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
+        QPoint offset = area.center() - window.center();
+        long long distance = (long long)offset.x() * offset.x() + (long long)offset.y() * offset.y();
+        if (size > best || (size == best && distance < bestDistance)) {
+            nearest = screen;
+            best = size;
+            bestDistance = distance;
+        }
+    }
+    QRect area = nearest->availableGeometry();
+    int x = std::clamp(window.left(), area.left(), std::max(area.left(), area.right() + 1 - window.width()));
+    int y = std::clamp(window.top(), area.top(), std::max(area.top(), area.bottom() + 1 - window.height()));
+    Parts.Frame->move(x, y);
 }
 
 bool CheckMenuCommand(int id, bool checked)
