@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <set>
@@ -310,8 +309,6 @@ TEST_F(BoardWindow, TheMenuBarWrapsAtTheSmallSheetAndTheClientStillHoldsIt)
             rows.insert(item.Top);
         }
         EXPECT_EQ(rows.size() > 1, c.Wraps);
-        if (const char* folder = std::getenv("KAITEL_SCREENSHOTS"))
-            SaveWindowScreenshot(std::string(folder) + "/menu-bar-" + std::to_string(c.Columns) + ".png");
     }
 }
 
