@@ -336,6 +336,9 @@ void MoveMainWindow(int x, int y)
     Null().WindowPosition = {x, y};
 }
 
+// The null desktop has no screens: every position is within reach.
+void KeepMainWindowOnScreen() {}
+
 bool CheckMenuCommand(int id, bool checked)
 {
     bool& tick = Null().Checked[id];
@@ -963,6 +966,12 @@ void SendKey(int key, bool control)
             SendMessage(Message(MessageKind::Command, entry.Command));
             return;
         }
+}
+
+// The null desktop draws no menu bar.
+std::vector<PlatformRect> MenuBarItemRects()
+{
+    return {};
 }
 
 // The null desktop has no picture format; nothing is saved.
