@@ -49,8 +49,11 @@ std::string DataDirectory();
 // The process's current directory, without a trailing "/".
 std::string CurrentDirectoryPath();
 
-// Looks for a running instance of the program with this window class. If one
-// answers, it is asked to restore and raise itself and true is returned.
+// The single-instance check, per user and display. Returns false when this
+// process is now the one running instance of the window class (it holds
+// that until it ends); true when another one runs, which has been asked to
+// restore and raise its window. Of two starts at the same moment exactly one
+// gets false.
 bool AskRunningInstanceToShow(const std::string& windowClass);
 
 // Runs the message loop until PostQuitMessage; returns the quit code.

@@ -23,10 +23,15 @@ using Clock = std::chrono::steady_clock;
 // Generous: the sanitizer build starts several times slower.
 constexpr auto StartTimeout = std::chrono::seconds(30);
 
+// Folders to remove when the test ends.
+std::vector<std::string> Folders;
+
 std::string MakeFolder(const char* what)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string("kaitel-") + what + "-XXXXXX")).string();
     char* made = mkdtemp(pattern.data());
+    if (made)
+        Folders.push_back(made);
     return made ? std::string(made) : std::string();
 }
 
@@ -71,11 +76,7 @@ struct XServer {
 
 // The runtime folder of the test's user, private to this test program, so
 // that a game the developer is playing is never asked.
-const std::string& RuntimeFolder()
-{
-    static const std::string folder = MakeFolder("runtime");
-    return folder;
-}
+std::string RuntimeFolder;
 
 // Every game started, so that none outlives a failed test.
 std::vector<pid_t> Started;
@@ -89,7 +90,7 @@ pid_t StartGame(const std::string& display, const std::string& folder)
         if (chdir(folder.c_str()) != 0)
             _exit(126);
         setenv("DISPLAY", display.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", RuntimeFolder.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         execl(KAITEL_PROGRAM, KAITEL_PROGRAM, (char*)nullptr);
@@ -146,8 +147,9 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(first.Display.empty()) << "Xvfb is needed: scripts/install-deps.sh --tests";
-        ASSERT_FALSE(RuntimeFolder().empty());
-        ASSERT_EQ(chmod(RuntimeFolder().c_str(), 0700), 0);
+        RuntimeFolder = MakeFolder("runtime");
+        ASSERT_FALSE(RuntimeFolder.empty());
+        ASSERT_EQ(chmod(RuntimeFolder.c_str(), 0700), 0);
     }
     void TearDown() override
     {
@@ -155,6 +157,9 @@ protected:
             if (waitpid(pid, nullptr, WNOHANG) == 0)
                 EndGame(pid, SIGKILL);
         Started.clear();
+        for (const std::string& folder : Folders)
+            std::filesystem::remove_all(folder);
+        Folders.clear();
     }
     XServer first;
 };

@@ -57,6 +57,7 @@ struct RunningInstance {
     int LockFile = -1;  // held, never closed: the lock lives as long as the process
     int Listener = -1;
     QSocketNotifier* Notifier = nullptr;
+    InstancePaths Paths;
 };
 // By window class: the game has one, the tests may ask after others.
 std::map<std::string, RunningInstance> Claimed;
@@ -213,6 +214,19 @@ void Listen(RunningInstance& instance, const InstancePaths& paths)
                      [listener] { AcceptClients(listener); });
 }
 
+// At the end of the program, while the locks are still held. The lock file
+// itself stays: a start that opened it just before would otherwise lock a
+// file nobody else sees. A name private to one process goes with it.
+void RemoveSocketFiles()
+{
+    for (auto& [windowClass, instance] : Claimed) {
+        if (instance.Listener >= 0)
+            unlink(instance.Paths.Socket.c_str());
+        if (IsolatedInstanceName)
+            unlink(instance.Paths.Lock.c_str());
+    }
+}
+
 enum class ClaimResult { Claimed, HeldElsewhere, Unavailable };
 
 ClaimResult Claim(const std::string& windowClass, const InstancePaths& paths)
@@ -227,8 +241,11 @@ ClaimResult Claim(const std::string& windowClass, const InstancePaths& paths)
         close(file);
         return held ? ClaimResult::HeldElsewhere : ClaimResult::Unavailable;
     }
+    if (Claimed.empty())
+        qAddPostRoutine(RemoveSocketFiles);
     RunningInstance& instance = Claimed[windowClass];
     instance.LockFile = file;
+    instance.Paths = paths;
     Listen(instance, paths);
     return ClaimResult::Claimed;
 }
