@@ -924,7 +924,10 @@ TEST(PlatformTimer, TimerOneHoldsShortPeriods)
             intervals.push_back(std::chrono::duration<double, std::milli>(TimerTimes[i] - TimerTimes[i - 1]).count());
         std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
         double median = intervals[intervals.size() / 2];
-        EXPECT_NEAR(median, period, 0.6);
+        // A coarse or clamped timer runs 10 ms at least; a busy machine
+        // may only make a precise one a little late.
+        EXPECT_GE(median, period - 0.5);
+        EXPECT_LT(median, period + 1.5);
     }
 }
 

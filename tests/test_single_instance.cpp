@@ -170,7 +170,9 @@ TEST_F(SingleInstance, OfTwoStartsAtTheSameMomentExactlyOneRuns)
         SCOPED_TRACE("round " + std::to_string(round));
         std::string folder = MakeFolder("instance");
         pid_t games[2] = {StartGame(first.Display, folder), StartGame(first.Display, folder)};
-        ASSERT_TRUE(WaitForWindows(first.Display, 1));
+        ASSERT_TRUE(WaitForWindows(first.Display, 1))
+            << WindowCount(first.Display) << " windows; exits " << ExitCodeWithin(games[0], std::chrono::milliseconds(1))
+            << " " << ExitCodeWithin(games[1], std::chrono::milliseconds(1));
         // The other one asks the first to show itself and ends with 0.
         int codes[2] = {-1, -1};
         for (auto end = Clock::now() + std::chrono::seconds(15); Clock::now() < end && codes[0] < 0 && codes[1] < 0;) {

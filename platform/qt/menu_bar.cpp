@@ -349,6 +349,12 @@ bool WrappingMenuBar::event(QEvent* event)
 // of the bar's menus is open, and Alt and F10 in the main window.
 bool WrappingMenuBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Pointer movement over the board comes by the thousand: look at
+    // nothing else while no menu is open.
+    const QEvent::Type type = event->type();
+    if (Open < 0 && type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress &&
+        type != QEvent::WindowDeactivate)
+        return false;
     auto* menu = qobject_cast<QMenu*>(watched);
     if (menu && Open >= 0) {
         switch (event->type()) {
