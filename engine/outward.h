@@ -23,7 +23,7 @@
 int TopOffset();
 // Draws cell (column, row) as its value shows now (marked, empty or a tile).
 void DrawCell(int column, int row, int topOffset);
-// Draws every cell of the sheet, and the frame around it.
+// Draws every cell of the sheet.
 void DrawAllCells(int topOffset);
 // Draws the cells of columns firstColumn..lastColumn that differ from the
 // snapshot taken before the change; nothing else is touched.
@@ -34,9 +34,11 @@ void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int last
 
 // Greys or enables the toolbar's Redo button.
 void SetRedoButton(bool enabled);
-// Writes Score, the rest, the sums and the Matrix into the score bar.
+// Writes the kind counters, the group size and the score (less the rest
+// under Score Option) into the score bar.
 void UpdateScoreTexts();
-// Draws the kind icons row above the score bar, with their counts.
+// Draws the icon row above the score bar (kinds, hand, SCORE) while Score
+// Bar is ticked.
 void DrawScoreIcons(int topOffset);
 // Shows MovePos in the toolbar's move counter.
 void UpdateMoveCounter();
@@ -73,7 +75,8 @@ void CheckRecords();
 void CheckCampaignRecords();
 // Hides both record dialogs (any pointer movement over the board).
 void HideRecordDialogs();
-// Fills the sheet (cells, geometry, score) from LoadedGamePath.
+// Fills the sheet (cells, geometry, score) from LoadedGamePath; called
+// while HasLoadedGame is set.
 void LoadGame();
 
 // ---------------------------------------------------------------------------

@@ -289,10 +289,10 @@ int MainWindowProcedure(const WindowMessage& message)
         TimerTick();
         break;
     case MessageKind::MouseMove:
-        BoardMouseMove(UnsignedWord(message.X) - 2, UnsignedWord(message.Y) - TopOffset(), message.Keys);
+        BoardMouseMove(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset(), message.Keys);
         break;
     case MessageKind::LeftButtonUp:
-        BoardClick(UnsignedWord(message.X) - 2, UnsignedWord(message.Y) - TopOffset());
+        BoardClick(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset());
         break;
     case MessageKind::RightButtonDown:
         UndoMove();

@@ -24,11 +24,13 @@ std::vector<MessageBoxRecord> MessageBoxLog;
 std::string RecentNumber;
 int RecentNumbers = 0;
 
-void Note(const std::string& call)
-{
-    if (LogEnabled)
-        CallLog.push_back(call);
-}
+// The call's text is only built while the log is on, so that the
+// benchmarks time the rules and not the log.
+#define NOTE(call)               \
+    do {                         \
+        if (LogEnabled)          \
+            CallLog.push_back(call); \
+    } while (false)
 
 const char* SoundName(SoundEvent event)
 {
@@ -125,55 +127,55 @@ int TopOffset()
 
 void DrawCell(int column, int row, int)
 {
-    Note("DrawCell(" + std::to_string(column) + "," + std::to_string(row) + ")");
+    NOTE("DrawCell(" + std::to_string(column) + "," + std::to_string(row) + ")");
 }
 
 void DrawAllCells(int)
 {
-    Note("DrawAllCells");
+    NOTE("DrawAllCells");
 }
 
 void RedrawChangedCells(const SheetSnapshot&, int firstColumn, int lastColumn)
 {
-    Note("RedrawChangedCells(" + std::to_string(firstColumn) + ".." + std::to_string(lastColumn) + ")");
+    NOTE("RedrawChangedCells(" + std::to_string(firstColumn) + ".." + std::to_string(lastColumn) + ")");
 }
 
 // The bars.
 void SetRedoButton(bool enabled)
 {
-    Note(enabled ? "SetRedoButton(true)" : "SetRedoButton(false)");
+    NOTE(enabled ? "SetRedoButton(true)" : "SetRedoButton(false)");
 }
 
 void UpdateScoreTexts()
 {
-    Note("UpdateScoreTexts");
+    NOTE("UpdateScoreTexts");
 }
 
 void DrawScoreIcons(int)
 {
-    Note("DrawScoreIcons");
+    NOTE("DrawScoreIcons");
 }
 
 void UpdateMoveCounter()
 {
-    Note("UpdateMoveCounter");
+    NOTE("UpdateMoveCounter");
 }
 
 void ShowGroupSizePart(int groupSize)
 {
-    Note("ShowGroupSizePart(" + std::to_string(groupSize) + ")");
+    NOTE("ShowGroupSizePart(" + std::to_string(groupSize) + ")");
 }
 
 bool BarAutoShow(int, int, unsigned)
 {
-    Note("BarAutoShow");
+    NOTE("BarAutoShow");
     return false;
 }
 
 // The animation timer: only its flag, which the rules read.
 void StartAnimTimer()
 {
-    Note("StartAnimTimer");
+    NOTE("StartAnimTimer");
     Game.AnimTimerOn = 1;
 }
 
@@ -181,46 +183,46 @@ void StopAnimTimer()
 {
     if (!Game.AnimTimerOn)
         return;
-    Note("StopAnimTimer");
+    NOTE("StopAnimTimer");
     Game.AnimTimerOn = 0;
 }
 
 void SelectionStep()
 {
-    Note("SelectionStep");
+    NOTE("SelectionStep");
 }
 
 int DisappearStep()
 {
-    Note("DisappearStep");
+    NOTE("DisappearStep");
     return 2;
 }
 
 // Records and saved games.
 void LoadRecordTables()
 {
-    Note("LoadRecordTables");
+    NOTE("LoadRecordTables");
 }
 
 void CheckRecords()
 {
-    Note("CheckRecords");
+    NOTE("CheckRecords");
 }
 
 void CheckCampaignRecords()
 {
-    Note("CheckCampaignRecords");
+    NOTE("CheckCampaignRecords");
     CampaignTicked = false;
 }
 
 void HideRecordDialogs()
 {
-    Note("HideRecordDialogs");
+    NOTE("HideRecordDialogs");
 }
 
 void LoadGame()
 {
-    Note("LoadGame");
+    NOTE("LoadGame");
 }
 
 // Options and dialogs.
@@ -236,13 +238,13 @@ bool IsScoreOptionOn()
 
 void ToggleCampaign()
 {
-    Note("ToggleCampaign");
+    NOTE("ToggleCampaign");
     CampaignTicked = !CampaignTicked;
 }
 
 void AddRecentNumber(const std::string& number)
 {
-    Note("AddRecentNumber(" + number + ")");
+    NOTE("AddRecentNumber(" + number + ")");
     RecentNumber = number;
     ++RecentNumbers;
 }
@@ -250,7 +252,7 @@ void AddRecentNumber(const std::string& number)
 // Sound.
 void PlaySoundFile(SoundEvent event)
 {
-    Note(std::string("PlaySoundFile(") + SoundName(event) + ")");
+    NOTE(std::string("PlaySoundFile(") + SoundName(event) + ")");
 }
 
 // Messages.
@@ -258,18 +260,18 @@ bool ShowGameMessage(GameMessage message, int stage, int stages)
 {
     switch (message) {
     case GameMessage::SheetNotCleared:
-        Note("ShowGameMessage(SheetNotCleared)");
+        NOTE("ShowGameMessage(SheetNotCleared)");
         Answer(FindString(SheetNotClearedString), false);
         return false;
     case GameMessage::StageCleared: {
-        Note("ShowGameMessage(StageCleared)");
+        NOTE("ShowGameMessage(StageCleared)");
         char text[96];
         std::snprintf(text, sizeof text, FindString(StageClearedString), stage, stages);
         Answer(text, false);
         return false;
     }
     case GameMessage::SameSheetAgain:
-        Note("ShowGameMessage(SameSheetAgain)");
+        NOTE("ShowGameMessage(SameSheetAgain)");
         return Answer(FindString(SameSheetAgainString), true) == AnswerYes;
     }
     return false;
@@ -278,5 +280,5 @@ bool ShowGameMessage(GameMessage message, int stage, int stages)
 // Platform services.
 void SetMainCaption(const std::string& caption)
 {
-    Note("SetMainCaption(" + caption + ")");
+    NOTE("SetMainCaption(" + caption + ")");
 }
