@@ -17,6 +17,12 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 bash scripts/check-tiers.sh build
 
+# The whole program and the rule tests on the null backend, without Qt or SDL.
+cmake -S . -B build-null -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_PLATFORM=null -DKAITEL_BENCH=OFF >/dev/null
+cmake --build build-null -j"$jobs"
+(cd build-null && ctest --output-on-failure -j"$jobs")
+bash scripts/check-tiers.sh build-null
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_SANITIZE=ON -DKAITEL_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
