@@ -18,9 +18,6 @@ sleep 1
 
 folder=$(mktemp -d)
 cd "$folder"
-# The single-instance check listens in the temporary folder: a private one
-# keeps a game running elsewhere on this machine from answering the start.
-export TMPDIR=$folder
 times=()
 for _ in $(seq "$runs"); do
   start=$(date +%s%N)
