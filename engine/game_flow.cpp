@@ -177,6 +177,9 @@ void RetryPrompt()
         Game.MoveCount = Game.MovePos;
         if (CampaignJustEnded && !IsCampaignMode())
             Game.Tane = FinishedCampaignSheetSeed;
+        // The same sheet again, as Again gives it: an opened saved game is
+        // read again in the cell size and tile set now in use.
+        Game.ReplayFlag = 1;
         StartGame(1);
     } else {
         StartGame(0);

@@ -1,5 +1,187 @@
-// The move history dialog does not exist yet.
 #include "engine/move_dialog.h"
 
-void OpenMoveDialog() {}
-void CloseMoveDialog() {}
+#include <cstdio>
+#include <cstring>
+
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "engine/marking.h"
+#include "engine/moves.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "sound/sound_events.h"
+#include "window/board_view.h"
+#include "window/tile_animation.h"
+#include "window/toolbar_score_bar.h"
+
+int MoveDialogWindow = 0;
+
+namespace {
+
+// A page of the bar is five moves.
+constexpr int32_t MovePageStep = 5;
+
+// The sheet before a jump forward, to redraw only what changed.
+SheetSnapshot ForwardSnapshot;
+
+int32_t Limited(int32_t position)
+{
+    if (position < 0)
+        return 0;
+    if (position > Game.MoveCount)
+        return Game.MoveCount;
+    return position;
+}
+
+void ShowPosition(DialogId dialog, int32_t target)
+{
+    SetScrollPosition(dialog, MoveScrollBarItem, target);
+    SetDialogItemText(dialog, MoveTextItem, MoveDialogText(Game.MovePos, target));
+}
+
+int MoveDialogProcedure(DialogId dialog, const DialogMessage& message)
+{
+    switch (message.Kind) {
+    case DialogMessageKind::Init:
+        if (Game.MoveCount < Game.MovePos)
+            Game.MoveCount = Game.MovePos;
+        SetScrollRange(dialog, MoveScrollBarItem, 0, Game.MoveCount);
+        ShowPosition(dialog, Game.MovePos);
+        return 1;
+    case DialogMessageKind::Scroll:
+        if (message.Id != MoveScrollBarItem)
+            return 0;
+        ShowPosition(dialog, MoveDialogScrollTarget(message.Code, ScrollPosition(dialog, MoveScrollBarItem),
+                                                    message.Position));
+        return 1;
+    case DialogMessageKind::Command:
+        if (message.Id == OkButtonItem) {
+            const int32_t target = ScrollPosition(dialog, MoveScrollBarItem);
+            CloseMoveDialog();
+            GoToMove(target);
+            return 1;
+        }
+        if (message.Id == CancelButtonItem) {
+            CloseMoveDialog();
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// Every stored move from MovePos + 1 to target, made at once: replayed
+// silently as Undo replays, then only the cells that changed are drawn.
+void RedoStoredMoves(int32_t target)
+{
+    const int width = Game.SheetSizeX;
+    const int height = Game.SheetSizeY;
+    std::memcpy(ForwardSnapshot, Game.Cells, size_t(width) * MaxSheetRows);
+    // The group under the pointer is given up, as marking the first move
+    // would give it up.
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            CellAt(x, y) &= static_cast<uint8_t>(~MarkFlag);
+
+    Game.RedoFlag = 1;
+    Game.ReplayFlag = 1;
+    while (Game.MovePos < target) {
+        const MoveEntry move = Game.MoveHistory[Game.MovePos + 1];
+        const int x = move.Column;
+        const int y = move.Row;
+        if (x >= width || y >= height || CellAt(x, y) == 0)
+            break;
+        uint8_t& cell = CellAt(x, y);
+        GroupSize() = 1;
+        Game.MarkBox = {x, y, x, y};
+        cell |= MarkFlag;
+        if (Game.TileSetType == MichiTiles)
+            FloodMichi(x, y, cell & KindMask);
+        else
+            FloodSameKind(x, y, cell & KindMask);
+        // A stored move always named a group of two or more; one that does
+        // not is not of this sheet, and nothing past it is made.
+        if (GroupSize() < 2) {
+            cell &= KindMask;
+            break;
+        }
+        RemoveGroup(x, y);
+        ++Game.MovePos;
+    }
+    Game.ReplayFlag = 0;
+    Game.RedoFlag = 0;
+    GroupSize() = 0;
+
+    Game.Busy = 1;
+    RedrawChangedCells(ForwardSnapshot, 0, width - 1);
+    Game.Busy = 0;
+    UpdateScoreTexts();
+    UpdateMoveCounter();
+}
+
+}  // namespace
+
+std::string MoveDialogText(int32_t movePos, int32_t target)
+{
+    char text[160];
+    if (target < movePos)
+        std::snprintf(text, sizeof text, "現在%d手です。%d手まで戻ります。", int(movePos), int(target));
+    else if (target > movePos)
+        std::snprintf(text, sizeof text, "現在%d手です。%d手まで進めます", int(movePos), int(target));
+    else
+        std::snprintf(text, sizeof text, "現在%d手です。", int(movePos));
+    return text;
+}
+
+int32_t MoveDialogScrollTarget(int request, int32_t position, int32_t thumb)
+{
+    switch (request) {
+    case ScrollLineLeft: return Limited(position - 1);
+    case ScrollLineRight: return Limited(position + 1);
+    case ScrollPageLeft: return Limited(position - MovePageStep);
+    case ScrollPageRight: return Limited(position + MovePageStep);
+    case ScrollThumbPosition: return Limited(thumb);
+    default: return Limited(position);
+    }
+}
+
+void GoToMove(int32_t target)
+{
+    target = Limited(target);
+    if (target > MoveHistoryCapacity)
+        target = MoveHistoryCapacity;
+    if (target == Game.MovePos)
+        return;
+    if (target < Game.MovePos) {
+        // UndoMove takes back one move after replaying all before it.
+        Game.MovePos = target + 1;
+        UndoMove();
+        return;
+    }
+    StopAnimTimer();
+    PlaySoundFile(SoundEvent::Click);
+    RedoStoredMoves(target);
+}
+
+void OpenMoveDialog()
+{
+    // A disappear animation cut short leaves its group marked, as when the
+    // window loses the focus.
+    StopAnimTimer();
+    Game.AnimState = AnimIdle;
+    if (MoveDialogWindow != 0 && DialogExists(MoveDialogWindow))
+        return;
+    MoveDialogWindow = CreateModelessDialog(MoveDialogResource, MoveDialogProcedure);
+    if (MoveDialogWindow != 0)
+        ShowDialog(MoveDialogWindow, true);
+}
+
+void CloseMoveDialog()
+{
+    if (MoveDialogWindow == 0)
+        return;
+    const DialogId dialog = MoveDialogWindow;
+    MoveDialogWindow = 0;
+    DestroyDialog(dialog);
+}

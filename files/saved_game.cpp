@@ -1,9 +1,348 @@
-// The shared file dialog's preparation. Saved games cannot be written or
-// opened yet.
+// Saved games (.ktl): the sheet as text, one hexadecimal digit per cell, with
+// the tile image, the cell size and the score in front; and the shared file
+// dialog's preparation.
 #include "files/saved_game.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "dialogs/sheet_size_dialog.h"
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "files/record_tables.h"
 #include "files/settings_file.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "sound/sound_events.h"
+#include "window/board_view.h"
 #include "window/shell_shared.h"
+#include "window/tile_animation.h"
+#include "window/tile_bitmap.h"
+#include "window/toolbar_score_bar.h"
+
+namespace {
+
+// A line of the file is read into a buffer of 1024 bytes: what a longer line
+// holds beyond 1023 bytes is dropped.
+constexpr size_t MaxLineBytes = 1023;
+
+constexpr int MaxBoardWidth = MaxSheetColumns * 4;
+constexpr int MaxBoardHeight = MaxSheetRows * 4;
+constexpr int MinBoardWidth = 256;
+constexpr int MinBoardHeight = 192;
+
+const char* const SavedGamePattern = "*.ktl";
+
+// The sheet of a saved game as the file holds it.
+struct SavedSheet {
+    std::string BitmapLine;
+    int CellSize;
+    double Score;
+    int Width, Height;
+    int Largest;
+    uint8_t Cells[MaxSheetColumns][MaxSheetRows];
+};
+
+enum class SheetRead {
+    Read,
+    Unreadable,  // cannot be opened, or ends within its first three lines
+    Refused,     // a size out of bounds, or a row the sheet cannot hold
+};
+
+// The sheet read at Open: Undo, Again and the retry prompt start again from
+// it, also when the file has been saved over or damaged since.
+SavedSheet OpenedSheet;
+bool HasOpenedSheet = false;
+// The file read once more for a restart.
+SavedSheet ReplaySheet;
+
+// One line without its line end (LF, or CR LF); false when the file ends
+// before the line's first byte.
+bool ReadLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    int c = std::getc(file);
+    if (c == EOF)
+        return false;
+    while (c != EOF && c != '\n') {
+        if (line.size() <= MaxLineBytes)
+            line.push_back(static_cast<char>(c));
+        c = std::getc(file);
+    }
+    // The CR of a line end: only when the line was not cut before it.
+    if (!line.empty() && line.size() <= MaxLineBytes && line.back() == '\r')
+        line.pop_back();
+    if (line.size() > MaxLineBytes)
+        line.resize(MaxLineBytes);
+    return true;
+}
+
+// A whole number as the original read it: blanks, a sign, digits up to the
+// first other character; nothing readable gives 0.
+long long LeadingInteger(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < 1000000000LL)
+            value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// A score is a number; whatever else stands there, or a number beyond any
+// score (infinite, not a number), gives 0.
+double LeadingNumber(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    double value = 0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+int CellSizeOfLine(const std::string& text)
+{
+    const long long size = LeadingInteger(text);
+    if (size > 16)
+        return 32;
+    if (size > 8)
+        return 16;
+    if (size > 4)
+        return 8;
+    return 4;
+}
+
+// A cell digit: "0" to "9" and "a" to "f"; -1 for anything else.
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Whether a text is UTF-8, strictly: no overlong forms, no surrogates, no
+// character cut off.
+bool IsUtf8Text(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + length > size)
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = bytes[i + k];
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The tile image named by a file from the original platform is in its code
+// page.
+std::string BitmapPathOfLine(const std::string& line)
+{
+    std::string converted;
+    if (!IsUtf8Text(line) && ConvertCp932ToUtf8(line, converted))
+        return converted;
+    return line;
+}
+
+// Reads a saved game. Nothing of the game changes here. A refused file has
+// stored no cell: the size is checked as the rows come in, so no more rows
+// are kept than the largest sheet has.
+SheetRead ReadSavedSheet(const std::string& path, SavedSheet& sheet)
+{
+    std::FILE* file = OpenRegularFileForReading(path);
+    if (!file)
+        return SheetRead::Unreadable;
+    std::string bitmapLine, sizeLine, scoreLine;
+    if (!ReadLine(file, bitmapLine) || !ReadLine(file, sizeLine) || !ReadLine(file, scoreLine)) {
+        std::fclose(file);
+        return SheetRead::Unreadable;
+    }
+    sheet.BitmapLine = BitmapPathOfLine(bitmapLine);
+    sheet.CellSize = CellSizeOfLine(sizeLine);
+    sheet.Score = LeadingNumber(scoreLine);
+
+    const int maxRows = MaxBoardHeight / sheet.CellSize;
+    SheetRead result = SheetRead::Read;
+    std::string row;
+    int width = -1;
+    int height = 0;
+    int largest = 0;
+    while (ReadLine(file, row)) {
+        if (width < 0) {
+            width = static_cast<int>(row.size());
+            if (sheet.CellSize * width < MinBoardWidth || sheet.CellSize * width > MaxBoardWidth) {
+                result = SheetRead::Refused;
+                break;
+            }
+        }
+        if (height >= maxRows || static_cast<int>(row.size()) < width) {
+            result = SheetRead::Refused;
+            break;
+        }
+        for (int x = 0; x < width; ++x) {
+            const int value = DigitValue(row[x]);
+            if (value < 0) {
+                result = SheetRead::Refused;
+                break;
+            }
+            sheet.Cells[x][height] = static_cast<uint8_t>(value);
+            if (value > largest)
+                largest = value;
+        }
+        if (result != SheetRead::Read)
+            break;
+        ++height;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return SheetRead::Unreadable;
+    if (result == SheetRead::Read && (width < 0 || sheet.CellSize * height < MinBoardHeight))
+        result = SheetRead::Refused;
+    sheet.Width = width;
+    sheet.Height = height;
+    sheet.Largest = largest;
+    return result;
+}
+
+bool SameSheet(const SavedSheet& a, const SavedSheet& b)
+{
+    if (a.Width != b.Width || a.Height != b.Height || a.Score != b.Score)
+        return false;
+    for (int x = 0; x < a.Width; ++x)
+        if (std::memcmp(a.Cells[x], b.Cells[x], size_t(a.Height)) != 0)
+            return false;
+    return true;
+}
+
+void ShowLoadError(const char* text)
+{
+    PlaySoundFile(SoundEvent::Message);
+    ShowMessageBox(text, ErrorCaption, MessageBoxButtons::Ok);
+}
+
+// The sheet, its size, counters and score from a saved sheet.
+void StoreSheet(const SavedSheet& sheet)
+{
+    std::memset(Game.Cells, 0, sizeof Game.Cells);
+    for (int x = 0; x < sheet.Width; ++x)
+        std::memcpy(Game.Cells[x], sheet.Cells[x], size_t(sheet.Height));
+    if (!Game.ReplayFlag)
+        Game.TileSetType = sheet.Largest > 5 ? MichiTiles : PlainTiles;
+    Game.SheetSizeX = sheet.Width;
+    Game.SheetSizeY = sheet.Height;
+    for (int32_t& counter : Game.Counts)
+        counter = 0;
+    for (int x = 0; x < sheet.Width; ++x)
+        for (int y = 0; y < sheet.Height; ++y) {
+            const uint8_t value = sheet.Cells[x][y];
+            if (value == 0)
+                continue;
+            if (Game.TileSetType == MichiTiles)
+                ++KindCount(1);
+            else if (value <= 5)
+                ++KindCount(value);
+        }
+}
+
+// The name proposed for a save: the lowest free save<n>.ktl in the program's
+// folder.
+std::string DefaultSaveName()
+{
+    for (int n = 1;; ++n) {
+        std::string name = "save" + std::to_string(n) + ".ktl";
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(ProgramDirectory + name, error)))
+            return name;
+    }
+}
+
+// Whatever extension the chosen name has becomes .ktl; a dot in a folder's
+// name is not an extension.
+std::string WithKtlExtension(const std::string& path)
+{
+    size_t end = path.size();
+    for (size_t i = path.size(); i > 0; --i) {
+        const char c = path[i - 1];
+        if (c == '/')
+            break;
+        if (c == '.') {
+            end = i - 1;
+            break;
+        }
+    }
+    return path.substr(0, end) + ".ktl";
+}
+
+std::string SavedGameText()
+{
+    std::string text = BitmapPath.empty() ? std::string("(null)") : BitmapPath;
+    text += "\r\n" + std::to_string(Game.CellSize) + "\r\n";
+    char score[400];
+    std::snprintf(score, sizeof score, "%.0f", Game.Score);
+    text += score;
+    text += "\r\n";
+    static const char digits[] = "0123456789abcdef";
+    const int width = Game.SheetSizeX;
+    const int height = Game.SheetSizeY;
+    text.reserve(text.size() + size_t(height) * size_t(width + 2));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            text.push_back(digits[CellAt(x, y) & KindMask]);
+        text += "\r\n";
+    }
+    return text;
+}
+
+void RemoveQuietly(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+}  // namespace
 
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
                        const std::string& filterPattern)
@@ -27,6 +366,150 @@ void PrepareFileDialog(const std::string& currentFile, const std::string& filter
     }
 }
 
-bool OpenGameFile() { return false; }
-void SaveGame() {}
-void LoadGame() {}
+bool OpenGameFile()
+{
+    PrepareFileDialog(ProgramDirectory, "KTL File", SavedGamePattern);
+    if (!ShowFileDialog(FileDialogRecord))
+        return false;
+    const std::string path = FileDialogRecord.FileName;
+    // A file that cannot be read, or ends within its first three lines,
+    // changes nothing: the game goes on as it was, its moves with it.
+    if (ReadSavedSheet(path, ReplaySheet) == SheetRead::Unreadable)
+        return false;
+    Game.HasLoadedGame = true;
+    Game.LoadedGamePath = path;
+    HasOpenedSheet = false;
+    Game.MovePos = 0;
+    Game.MoveCount = 0;
+    return true;
+}
+
+SaveResult WriteSavedGame(const std::string& path)
+{
+    // A file that may not be written is left alone, as one that cannot be
+    // created.
+    if (IsFileReadOnly(path))
+        return SaveResult::NotCreated;
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return SaveResult::NotCreated;
+    const std::string text = SavedGameText();
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = FlushFileToDisk(file) && written;
+    written = std::fclose(file) == 0 && written;
+    if (written) {
+        // The complete file takes the old one's place in one step.
+        std::error_code error;
+        std::filesystem::rename(temporary, path, error);
+        written = !error;
+    }
+    if (!written) {
+        RemoveQuietly(temporary);
+        return SaveResult::Failed;
+    }
+    const size_t slash = path.find_last_of('/');
+    FlushFolderToDisk(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
+    return SaveResult::Saved;
+}
+
+void SaveGame()
+{
+    Game.Busy = 1;
+    StopAnimTimer();
+    Game.Busy = 0;
+    PrepareFileDialog(ProgramDirectory, "KTL file", SavedGamePattern);
+    FileDialogRecord.InitialFolder = ProgramDirectory;
+    FileDialogRecord.FileName = DefaultSaveName();
+    FileDialogRecord.Save = true;
+    const bool chosen = ShowFileDialog(FileDialogRecord);
+    FileDialogRecord.Save = false;
+    if (!chosen)
+        return;
+    const std::string path = WithKtlExtension(FileDialogRecord.FileName);
+    switch (WriteSavedGame(path)) {
+    case SaveResult::NotCreated:
+        return;
+    case SaveResult::Failed:
+        PlaySoundFile(SoundEvent::Message);
+        ShowMessageBox(FindString(SaveFailedString), ErrorCaption, MessageBoxButtons::Ok);
+        return;
+    case SaveResult::Saved:
+        PlaySoundFile(SoundEvent::Message);
+        ShowMessageBox(FindString(SaveDoneString), NoticeCaption, MessageBoxButtons::Ok);
+        return;
+    }
+}
+
+void LoadGame()
+{
+    StopAnimTimer();
+    if (!Game.HasLoadedGame)
+        return;
+
+    if (Game.ReplayFlag) {
+        // A restart of the opened game: the cell size, the tile set, the
+        // menus and the window stay as they are.
+        const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, ReplaySheet);
+        const SavedSheet* sheet = &ReplaySheet;
+        if (HasOpenedSheet && (read != SheetRead::Read || !SameSheet(ReplaySheet, OpenedSheet)))
+            sheet = &OpenedSheet;
+        else if (read == SheetRead::Unreadable)
+            return;
+        else if (read == SheetRead::Refused) {
+            ShowLoadError(FindString(BadSavedGameString));
+            StartGame(0);
+            return;
+        }
+        StoreSheet(*sheet);
+        GroupSize() = 0;
+        SetKindCount(sheet->Largest > 3 ? sheet->Largest : 3);
+        Game.Score = sheet->Score;
+        return;
+    }
+
+    const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, OpenedSheet);
+    if (read == SheetRead::Unreadable)
+        return;
+    if (read == SheetRead::Refused) {
+        ShowLoadError(FindString(BadSavedGameString));
+        StartGame(0);
+        return;
+    }
+    HasOpenedSheet = true;
+    const SavedSheet& sheet = OpenedSheet;
+    StoreSheet(sheet);
+    GroupSize() = 0;
+    const int largest = sheet.Largest > 3 ? sheet.Largest : 3;
+    SetKindCount(largest);
+    Game.Score = sheet.Score;
+
+    Game.CellSize = sheet.CellSize;
+    FileDialogRecord.FileName = sheet.BitmapLine;
+    ApplyTileBitmap();
+
+    if (Game.TileSetType == PlainTiles && sheet.Largest > 5) {
+        // Path tiles without a path-tile image.
+        ShowLoadError(FindString(NoPathTilesString));
+        FileDialogRecord.FileName = "dummyfile";
+        ApplyTileBitmap();
+        StartGame(0);
+        return;
+    }
+
+    LoadRecordTables();
+    for (int item = CmdCellNormal; item <= CmdCellMicro; ++item)
+        CheckMenuCommand(item, false);
+    for (int item = CmdKinds3; item <= CmdKinds5; ++item)
+        CheckMenuCommand(item, false);
+    CheckMenuCommand(CellSizeCommand(Game.CellSize), true);
+    if (Game.CellNo > Game.MaxKinds)
+        Game.CellNo = Game.MaxKinds;
+    if (Game.CellNo >= 3 && Game.CellNo <= 5)
+        CheckMenuCommand(CmdKinds3 + Game.CellNo - 3, true);
+    SetSheetSize(sheet.Width, sheet.Height);
+    const int top = TopOffset();
+    DrawAllCells(top);
+    DrawScoreIcons(top);
+    UpdateScoreTexts();
+}

@@ -9,7 +9,18 @@
 // file when that is set and exists, else ProgramDirectory and no name.
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
                        const std::string& filterPattern);
-// True when a file was chosen; LoadedGamePath is then set.
+// The Open command's file choice: true when a readable saved game was
+// chosen; LoadedGamePath is then set and the move history emptied.
 bool OpenGameFile();
+// The Save command: the file dialog, the file, "Save終了".
 void SaveGame();
 // LoadGame, which the rules call, is declared in engine/outward.h.
+
+enum class SaveResult {
+    Saved,
+    NotCreated,  // the file could not be created: nothing was written
+    Failed,      // writing, flushing or replacing failed: the old file stands
+};
+// Writes the game at this path (the extension as given) through a temporary
+// file beside it.
+SaveResult WriteSavedGame(const std::string& path);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -442,3 +443,18 @@ int ScrollPosition(DialogId dialog, int id);
 // Converts CP932 text to UTF-8; false (and converted left empty) when the
 // text is not valid CP932.
 bool ConvertCp932ToUtf8(const std::string& text, std::string& converted);
+
+// ---------------------------------------------------------------------------
+// Files. The game reads only regular files and never waits for one: a
+// folder, FIFO, socket or device reads as a missing file.
+
+// Opens a regular file for reading in binary mode without blocking at the
+// open; nullptr for anything else or when it cannot be opened.
+std::FILE* OpenRegularFileForReading(const std::string& path);
+// True when the file exists and has no write permission (or cannot be
+// written by this user): such a file is left as it is.
+bool IsFileReadOnly(const std::string& path);
+// Flushes a file written through stdio down to the disk; false on failure.
+bool FlushFileToDisk(std::FILE* file);
+// Flushes a folder's entries (a rename in it) down to the disk.
+void FlushFolderToDisk(const std::string& folder);

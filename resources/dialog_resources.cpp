@@ -1,4 +1,5 @@
-// The dialog templates of the record windows and of the two name entries.
+// The dialog templates of the record windows, of the two name entries and
+// of the move history.
 #include "resources/resources.h"
 
 namespace {
@@ -39,6 +40,13 @@ const ControlTemplate RestNameControls[] = {
     {ControlKind::DefaultButton, OkButtonItem, "OK", 106, 56, 50, 14, 0},
 };
 
+const ControlTemplate MoveControls[] = {
+    {ControlKind::DefaultButton, OkButtonItem, "OK", 80, 52, 50, 14, 0},
+    {ControlKind::Button, CancelButtonItem, "Cancel", 12, 52, 50, 14, 0},
+    {ControlKind::Edit, MoveTextItem, "", 7, 7, 131, 14, ReadOnlyField},
+    {ControlKind::HorizontalScrollBar, MoveScrollBarItem, "", 6, 34, 131, 10, 0},
+};
+
 template <size_t N>
 constexpr size_t CountOf(const ControlTemplate (&)[N])
 {
@@ -67,4 +75,10 @@ const DialogTemplate HighScoreNameDialogResource = {
 const DialogTemplate RestNameDialogResource = {
     RestNameDialogId, "Kaitel32-Record", "ＭＳ Ｐゴシック", 10, 167, 80, DialogCaption | DialogSystemModal,
     RestNameControls, CountOf(RestNameControls),
+};
+
+// No title bar: a small raised window at the top-left of the board.
+const DialogTemplate MoveDialogResource = {
+    MoveDialogId, "", "ＭＳ Ｐゴシック", 9, 145, 75, 0,
+    MoveControls, CountOf(MoveControls),
 };

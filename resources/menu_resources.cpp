@@ -91,6 +91,10 @@ const StringEntry StringResource[] = {
     {SameSheetAgainString, "同じ面でやり直しますか？"},
     {SettingsErrorString, "Error"},
     {NoTemporaryFileString, "一時ファイルが作成できません"},
+    {SaveDoneString, "Save終了"},
+    {SaveFailedString, "Saveできませんでした"},
+    {BadSavedGameString, "不正なKTLファイルです"},
+    {NoPathTilesString, "正しいBitmapファイルがありません"},
 };
 const size_t StringResourceCount = sizeof StringResource / sizeof StringResource[0];
 

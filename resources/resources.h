@@ -105,6 +105,10 @@ constexpr int StageClearedString = 17;  // printf format: stage, stage count
 constexpr int SameSheetAgainString = 18;
 constexpr int SettingsErrorString = 19;
 constexpr int NoTemporaryFileString = 20;
+constexpr int SaveDoneString = 21;
+constexpr int SaveFailedString = 22;
+constexpr int BadSavedGameString = 23;
+constexpr int NoPathTilesString = 24;
 // The caption of notices and questions, and the caption of errors.
 constexpr const char* NoticeCaption = "Kaitel32";
 constexpr const char* ErrorCaption = "Kaitel32-Error";
@@ -132,6 +136,8 @@ constexpr int RecordDialogId = 142;
 constexpr int CampaignRecordDialogId = 148;
 constexpr int HighScoreNameDialogId = 152;
 constexpr int RestNameDialogId = 154;
+// The move history dialog.
+constexpr int MoveDialogId = 153;
 
 // Controls of those dialogs.
 constexpr int OkButtonItem = 1;
@@ -144,8 +150,12 @@ constexpr int AveragesLineItem = 1051;
 constexpr int RestButtonItem = 1060;
 constexpr int HighScoreButtonItem = 1061;
 constexpr int NameFieldItem = 1036;
+constexpr int CancelButtonItem = 2;
+constexpr int MoveTextItem = 1036;
+constexpr int MoveScrollBarItem = 1024;
 
 extern const DialogTemplate RecordDialogResource;
 extern const DialogTemplate CampaignRecordDialogResource;
 extern const DialogTemplate HighScoreNameDialogResource;
 extern const DialogTemplate RestNameDialogResource;
+extern const DialogTemplate MoveDialogResource;
