@@ -36,6 +36,9 @@ DialogId RunningModalDialog();
 
 // Answers the next file dialogs: a path, or an empty text for Cancel.
 void QueueFileDialogAnswer(const std::string& path);
+// The request of the last file dialog shown, as it was when it came up
+// (filter, folder, proposed name, open or save).
+FileDialogRequest LastFileDialogRequest();
 
 // A log of every copy into the window surface (cell and icon drawing).
 struct SurfaceCopyRecord {

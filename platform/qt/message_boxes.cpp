@@ -29,6 +29,7 @@ constexpr size_t MaxQueuedAnswers = 10000;
 std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
 std::deque<std::string> FileDialogAnswers;
+FileDialogRequest LastFileDialog;
 #endif
 
 // The help viewer closes from the keyboard, as a help window does. Escape
@@ -171,6 +172,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 bool ShowFileDialog(FileDialogRequest& request)
 {
 #ifdef KAITEL_TEST_HOOKS
+    LastFileDialog = request;
     if (!FileDialogAnswers.empty()) {
         std::string answer = FileDialogAnswers.front();
         FileDialogAnswers.pop_front();
@@ -243,6 +245,11 @@ std::vector<MessageBoxRecord> TakeMessageBoxLog()
     std::vector<MessageBoxRecord> log;
     log.swap(MessageBoxLog);
     return log;
+}
+
+FileDialogRequest LastFileDialogRequest()
+{
+    return LastFileDialog;
 }
 
 void QueueFileDialogAnswer(const std::string& path)

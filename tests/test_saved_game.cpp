@@ -1,0 +1,656 @@
+// Saved games: the Save and Open commands through the real file dialog
+// hooks, the file written byte for byte, the default names and extensions,
+// damaged and refused files, Michi sheets, restarts of an opened game, and
+// saves that cannot be written.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "engine/marking.h"
+#include "engine/moves.h"
+#include "files/saved_game.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "resources/resources.h"
+#include "tests/support/sheet_fixtures.h"
+#include "tests/support/test_support.h"
+#include "window/board_view.h"
+#include "window/shell.h"
+#include "window/tile_bitmap.h"
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The sheet as rows of digits, top row first.
+std::vector<std::string> SheetRows()
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < Game.SheetSizeY; ++y) {
+        std::string row;
+        for (int x = 0; x < Game.SheetSizeX; ++x)
+            row += "0123456789abcdef"[Game.Cells[x][y] & KindMask];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A saved game: the three head lines, then the rows, all ending in CR LF.
+std::string KtlText(const std::string& bitmap, const std::string& cellSize, const std::string& score,
+                    const std::vector<std::string>& rows, const char* lineEnd = "\r\n")
+{
+    std::string text = bitmap + lineEnd + cellSize + lineEnd + score + lineEnd;
+    for (const std::string& row : rows)
+        text += row + lineEnd;
+    return text;
+}
+
+// n rows of w digits 1..3 in a pattern, so that a load is recognisable.
+std::vector<std::string> PlainRows(int w, int n)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < n; ++y) {
+        std::string row;
+        for (int x = 0; x < w; ++x)
+            row += char('1' + (x / 2 + y) % 3);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class SavedGame : public testing::Test {
+protected:
+    static void SetUpTestSuite() { StartProgramForTest(); }
+    void SetUp() override
+    {
+        TakeMessageBoxLog();
+        for (const auto& entry : std::filesystem::directory_iterator(ProgramDirectory))
+            if (entry.path().extension() == ".ktl" || entry.path().extension() == ".tmp")
+                std::filesystem::remove_all(entry.path());
+        UseBuiltInTiles();
+        NewNumberedGame(4711);
+    }
+    void TearDown() override
+    {
+        UseBuiltInTiles();
+        NewNumberedGame(1);
+        TakeMessageBoxLog();
+    }
+
+    static void UseBuiltInTiles()
+    {
+        if (Game.TileSetType == PlainTiles && BitmapPath.empty())
+            return;
+        FileDialogRecord.FileName.clear();
+        ApplyTileBitmap();
+    }
+
+    // The sheet of a game number at 16 x 12 cells of 32, as choosing the
+    // number gives it.
+    static void NewNumberedGame(int32_t tane)
+    {
+        if (Game.CellSize != 32)
+            SetCellSize(32);
+        SetSheetSize(16, 12);
+        Game.HasLoadedGame = false;
+        Game.LoadedGamePath.clear();
+        Game.Tane = tane;
+        Game.MovePos = 0;
+        Game.MoveCount = 0;
+        StartGame(1);
+        ProcessPendingEvents();
+    }
+
+    static std::string Path(const std::string& name) { return ProgramDirectory + name; }
+
+    // The Save command with its dialog answered, and the message boxes
+    // expected after it.
+    static void SaveAs(const std::string& path, int boxes = 1)
+    {
+        QueueFileDialogAnswer(path);
+        for (int i = 0; i < boxes; ++i)
+            QueueMessageBoxAnswer(AnswerOk);
+        SendKey('S', true);
+        ProcessPendingEvents();
+    }
+
+    static void OpenFile(const std::string& path, int boxes = 0)
+    {
+        QueueFileDialogAnswer(path);
+        for (int i = 0; i < boxes; ++i)
+            QueueMessageBoxAnswer(AnswerOk);
+        SendKey('O', true);
+        ProcessPendingEvents();
+    }
+
+    static std::vector<std::string> MessageTexts()
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxRecord& box : TakeMessageBoxLog())
+            texts.push_back(box.Caption + ": " + box.Text);
+        return texts;
+    }
+
+    // A move on the board as a player makes it: the largest group.
+    static void PlayLargestGroup()
+    {
+        int bestX = -1, bestY = -1, best = 1;
+        for (int x = 0; x < Game.SheetSizeX; ++x)
+            for (int y = 0; y < Game.SheetSizeY; ++y) {
+                if (Game.Cells[x][y] == 0 || IsMarked(Game.Cells[x][y]))
+                    continue;
+                MarkGroup(x, y);
+                if (GroupSize() > best) {
+                    best = GroupSize();
+                    bestX = x;
+                    bestY = y;
+                }
+            }
+        ASSERT_GE(bestX, 0) << "no group left";
+        ClickCell(bestX, bestY);
+    }
+};
+
+TEST_F(SavedGame, SaveWritesTheSheetLineByLine)
+{
+    const std::vector<std::string> rows = {
+        "1234512345123451", "2345123451234512", "3451234512345123", "4512345123451234",
+        "5123451234512345", "1111122222333334", "0000000000000000", "5432154321543215",
+        "1010101010101010", "2222222222222222", "3333333333333333", "0000000000000005",
+    };
+    SetSheet(PlainTiles, rows);
+    Game.CellSize = 32;
+    Game.Score = 17.5;                  // saved rounded to a whole number
+    Game.Cells[3][0] |= MarkFlag;       // the mark is not kept
+    const std::string expected = KtlText("(null)", "32", "18", rows);
+
+    SaveAs(Path("first.ktl"));
+    EXPECT_EQ(ReadBytes(Path("first.ktl")), expected);
+    std::string lines = expected;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 15);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    EXPECT_EQ(FolderNames(ProgramDirectory), (std::vector<std::string>{"first.ktl"})) << "no temporary file left";
+
+    const FileDialogRequest asked = LastFileDialogRequest();
+    EXPECT_TRUE(asked.Save);
+    EXPECT_EQ(asked.FilterName, "KTL file");
+    EXPECT_EQ(asked.FilterPattern, "*.ktl");
+    EXPECT_EQ(asked.InitialFolder, ProgramDirectory);
+    EXPECT_EQ(asked.FileName, "save1.ktl");
+
+    // Saved again over the same name: replaced whole.
+    Game.Score = 4;
+    SaveAs(Path("first.ktl"));
+    EXPECT_EQ(ReadBytes(Path("first.ktl")), KtlText("(null)", "32", "4", rows));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+}
+
+TEST_F(SavedGame, DefaultNamesAndExtensions)
+{
+    struct NameCase {
+        std::vector<std::string> present;
+        std::string proposed;
+    };
+    for (const NameCase& c : {NameCase{{}, "save1.ktl"}, NameCase{{"save1.ktl", "save2.ktl"}, "save3.ktl"},
+                              NameCase{{"save1.ktl", "save2.ktl", "save5.ktl"}, "save3.ktl"},
+                              NameCase{{"save2.ktl"}, "save1.ktl"}}) {
+        for (const auto& entry : std::filesystem::directory_iterator(ProgramDirectory))
+            if (entry.path().extension() == ".ktl")
+                std::filesystem::remove(entry.path());
+        for (const std::string& name : c.present)
+            WriteBytes(Path(name), "x");
+        QueueFileDialogAnswer("");  // Cancel
+        SendKey('S', true);
+        ProcessPendingEvents();
+        EXPECT_EQ(LastFileDialogRequest().FileName, c.proposed) << c.present.size();
+        EXPECT_EQ(LastFileDialogRequest().InitialFolder, ProgramDirectory);
+    }
+    EXPECT_TRUE(MessageTexts().empty()) << "a cancelled save says nothing";
+
+    std::filesystem::create_directory(Path("old.v2"));
+    struct ExtensionCase {
+        std::string chosen, written;
+    };
+    for (const ExtensionCase& c :
+         {ExtensionCase{"game.dat", "game.ktl"}, ExtensionCase{"plain", "plain.ktl"},
+          ExtensionCase{"old.v2/inside", "old.v2/inside.ktl"}, ExtensionCase{"two.dots.txt", "two.dots.ktl"},
+          ExtensionCase{"kept.ktl", "kept.ktl"}}) {
+        SaveAs(Path(c.chosen));
+        EXPECT_TRUE(std::filesystem::exists(Path(c.written))) << c.chosen;
+        if (c.chosen != c.written) {
+            EXPECT_FALSE(std::filesystem::exists(Path(c.chosen))) << c.chosen;
+        }
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    }
+    std::filesystem::remove_all(Path("old.v2"));
+}
+
+TEST_F(SavedGame, OpenLoadsAPlainSheetOnTheBuiltInTiles)
+{
+    const std::vector<std::string> rows = PlainRows(8, 6);
+    // Written by hand with LF line ends only, and a score with decimals.
+    WriteBytes(Path("small.ktl"), KtlText("(null)", "32", "123.4", rows, "\n"));
+    PlayLargestGroup();
+    ASSERT_GT(Game.MovePos, 0);
+
+    OpenFile(Path("small.ktl"));
+    EXPECT_TRUE(MessageTexts().empty());
+    const FileDialogRequest asked = LastFileDialogRequest();
+    EXPECT_FALSE(asked.Save);
+    EXPECT_EQ(asked.FilterName, "KTL File");
+    EXPECT_EQ(asked.FilterPattern, "*.ktl");
+    EXPECT_EQ(asked.InitialFolder, ProgramDirectory);
+    EXPECT_EQ(asked.FileName, "");
+
+    EXPECT_EQ(Game.SheetSizeX, 8);
+    EXPECT_EQ(Game.SheetSizeY, 6);
+    EXPECT_EQ(SheetRows(), rows);
+    EXPECT_EQ(Game.TileSetType, PlainTiles);
+    EXPECT_EQ(BitmapPath, "(null)");
+    EXPECT_EQ(Game.Score, 123.4);
+    EXPECT_EQ(KindCount(1) + KindCount(2) + KindCount(3), 48);
+    EXPECT_EQ(KindCount(1), 16);
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 0);
+    EXPECT_EQ(MoveCounterText(), "0(0) Click") << "an empty move history";
+    EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo));
+    EXPECT_EQ(MainCaption(), "Irodama small.ktl");
+    EXPECT_EQ(ClientSize().Width, 4 + 8 * 32) << "the window fits the sheet";
+    EXPECT_TRUE(IsMenuCommandChecked(CmdCellNormal));
+    EXPECT_TRUE(IsMenuCommandChecked(CmdSheetSmall));
+
+    // Redo finds nothing; a move is recorded from move 1.
+    SendKey('R', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(SheetRows(), rows);
+    PlayLargestGroup();
+    EXPECT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(MainCaption(), "Irodama small.ktl");
+
+    // A new game forgets the file.
+    SendKey('N', true);
+    ProcessPendingEvents();
+    EXPECT_FALSE(Game.HasLoadedGame);
+    EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(Game.Tane));
+}
+
+TEST_F(SavedGame, CellSizesOfTheFile)
+{
+    struct SizeCase {
+        std::string line;
+        int cellSize, columns, rows;
+    };
+    // Each sheet 512 x 384 pixels in its cell size.
+    for (const SizeCase& c : {SizeCase{"40", 32, 16, 12}, SizeCase{"16", 16, 32, 24}, SizeCase{"9", 16, 32, 24},
+                              SizeCase{"8", 8, 64, 48}, SizeCase{" 5 cells", 8, 64, 48}, SizeCase{"4", 4, 128, 96},
+                              SizeCase{"-3", 4, 128, 96}, SizeCase{"x", 4, 128, 96}}) {
+        WriteBytes(Path("sized.ktl"), KtlText("(null)", c.line, "0", PlainRows(c.columns, c.rows)));
+        OpenFile(Path("sized.ktl"));
+        EXPECT_TRUE(MessageTexts().empty()) << c.line;
+        EXPECT_EQ(Game.CellSize, c.cellSize) << c.line;
+        EXPECT_EQ(Game.SheetSizeX, c.columns) << c.line;
+        EXPECT_EQ(Game.SheetSizeY, c.rows) << c.line;
+        EXPECT_TRUE(IsMenuCommandChecked(CmdSheetNormal)) << c.line;
+        EXPECT_EQ(IsMenuCommandChecked(CmdCellNormal), c.cellSize == 32) << c.line;
+        EXPECT_EQ(IsMenuCommandChecked(CmdCellMicro), c.cellSize == 4) << c.line;
+    }
+}
+
+TEST_F(SavedGame, RefusedFilesStartANewGame)
+{
+    const std::vector<std::string> good = PlainRows(8, 6);
+    std::vector<std::string> upper = good;
+    upper[2][3] = 'A';
+    std::vector<std::string> shortRow = good;
+    shortRow[4].pop_back();
+    std::vector<std::string> blank = good;
+    blank[1][0] = ' ';
+    std::vector<std::string> michiDigit = good;
+    michiDigit[5][7] = '9';
+    struct RefusalCase {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::string badFile = "Kaitel32-Error: 不正なKTLファイルです";
+    const std::string badBitmap = "Kaitel32-Error: 正しいBitmapファイルがありません";
+    const RefusalCase cases[] = {
+        {"a first row of 7 digits (224 pixels)", KtlText("(null)", "32", "0", PlainRows(7, 6)), badFile},
+        {"26 columns (832 pixels)", KtlText("(null)", "32", "0", PlainRows(26, 6)), badFile},
+        {"5 rows (160 pixels)", KtlText("(null)", "32", "0", PlainRows(8, 5)), badFile},
+        {"21 rows (672 pixels)", KtlText("(null)", "32", "0", PlainRows(8, 21)), badFile},
+        {"161 rows of cell size 4", KtlText("(null)", "4", "0", PlainRows(64, 161)), badFile},
+        {"no rows at all", KtlText("(null)", "32", "0", {}), badFile},
+        {"an empty first row", KtlText("(null)", "32", "0", {""}), badFile},
+        {"a capital digit", KtlText("(null)", "32", "0", upper), badFile},
+        {"a blank in a row", KtlText("(null)", "32", "0", blank), badFile},
+        {"a row shorter than the first", KtlText("(null)", "32", "0", shortRow), badFile},
+        {"a first row longer than a line (cut at 1023)", KtlText("(null)", "4", "0", PlainRows(1500, 48)), badFile},
+        {"a path digit on the built-in tiles", KtlText("(null)", "32", "0", michiDigit), badBitmap},
+    };
+    for (const RefusalCase& c : cases) {
+        NewNumberedGame(4711);
+        const int32_t oldTane = Game.Tane;
+        WriteBytes(Path("bad.ktl"), c.text);
+        OpenFile(Path("bad.ktl"), 1);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_FALSE(Game.HasLoadedGame) << c.what;
+        EXPECT_NE(Game.Tane, oldTane) << c.what << ": a new game";
+        EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(Game.Tane)) << c.what;
+        EXPECT_EQ(Game.TileSetType, PlainTiles) << c.what;
+        for (int x = 0; x < Game.SheetSizeX; ++x)
+            for (int y = 0; y < Game.SheetSizeY; ++y)
+                ASSERT_LE(Game.Cells[x][y] & KindMask, Game.CellNo) << c.what;
+    }
+    EXPECT_EQ(BitmapPath, "dummyfile") << "the path-tile refusal leaves the built-in tiles under that name";
+}
+
+TEST_F(SavedGame, UnreadableFilesLeaveTheGameAsItWas)
+{
+    PlayLargestGroup();
+    PlayLargestGroup();
+    const std::vector<std::string> before = SheetRows();
+    const std::string caption = MainCaption();
+    const int32_t tane = Game.Tane;
+    std::filesystem::create_directory(Path("folder.ktl"));
+    mkfifo(Path("pipe.ktl").c_str(), 0600);
+    WriteBytes(Path("two.ktl"), "(null)\r\n32\r\n");
+    WriteBytes(Path("empty.ktl"), "");
+    for (const char* name : {"missing.ktl", "two.ktl", "empty.ktl", "folder.ktl", "pipe.ktl"}) {
+        OpenFile(Path(name));
+        EXPECT_TRUE(MessageTexts().empty()) << name;
+        EXPECT_EQ(SheetRows(), before) << name;
+        EXPECT_EQ(Game.MovePos, 2) << name << ": the moves are kept";
+        EXPECT_EQ(Game.Tane, tane) << name;
+        EXPECT_EQ(MainCaption(), caption) << name;
+        EXPECT_FALSE(Game.HasLoadedGame) << name;
+    }
+    // The game goes on: Undo still takes back its own move.
+    SendKey('U', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(Game.MovePos, 1);
+    std::filesystem::remove(Path("pipe.ktl"));
+    std::filesystem::remove(Path("folder.ktl"));
+}
+
+TEST_F(SavedGame, AnyBytesNeverCrashOrHang)
+{
+    // Bytes of every value, long lines without an end, a NUL in a row.
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(char(state >> 24));
+    }
+    std::string nul = KtlText("(null)", "32", "0", PlainRows(8, 6));
+    nul[nul.size() - 4] = '\0';
+    struct NoiseCase {
+        std::string bytes;
+        size_t messages;  // a refusal, or nothing for a file of fewer than three lines
+    };
+    const NoiseCase cases[] = {{noise, 1},
+                               {std::string(2 * 1024 * 1024, '1'), 0},
+                               {"a\nb\nc\n" + std::string(1 << 20, '\n'), 1},
+                               {nul, 1},
+                               {"\r\n\r\n\r\n\r\n", 1}};
+    for (const NoiseCase& c : cases) {
+        WriteBytes(Path("noise.ktl"), c.bytes);
+        OpenFile(Path("noise.ktl"), int(c.messages));
+        EXPECT_EQ(MessageTexts().size(), c.messages);
+        EXPECT_GE(Game.SheetSizeX * Game.CellSize, 256);
+        EXPECT_LE(Game.SheetSizeX * Game.CellSize, 800);
+        EXPECT_LE(Game.SheetSizeY * Game.CellSize, 640);
+        for (int x = 0; x < Game.SheetSizeX; ++x)
+            for (int y = 0; y < Game.SheetSizeY; ++y)
+                ASSERT_LE(Game.Cells[x][y] & KindMask, 5);
+    }
+}
+
+TEST_F(SavedGame, BitmapPathFromTheOriginalPlatformIsConverted)
+{
+    // "タイル.bmp" in CP932, in a folder of that name that does not exist
+    // here: the built-in tiles, under the converted name.
+    const std::string cp932 = "/nowhere/\x83\x5e\x83\x43\x83\x8b.bmp";
+    WriteBytes(Path("windows.ktl"), KtlText(cp932, "32", "0", PlainRows(8, 6)));
+    OpenFile(Path("windows.ktl"));
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(BitmapPath, "/nowhere/タイル.bmp");
+    EXPECT_EQ(Game.TileSetType, PlainTiles);
+    EXPECT_EQ(SheetRows(), PlainRows(8, 6));
+}
+
+TEST_F(SavedGame, MichiSheetSavedAndOpenedWithTheShippedSet)
+{
+    const std::string michi = DataDirectory() + "tiles/michi.bmp";
+    FileDialogRecord.FileName = michi;
+    ApplyTileBitmap();
+    ASSERT_EQ(Game.TileSetType, MichiTiles);
+    PlayLargestGroup();
+    const std::vector<std::string> saved = SheetRows();
+    const double score = Game.Score;
+    SaveAs(Path("michi.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    EXPECT_EQ(ReadBytes(Path("michi.ktl")).substr(0, michi.size() + 6), michi + "\r\n32\r\n");
+
+    // Opened again from a game on the built-in tiles.
+    UseBuiltInTiles();
+    NewNumberedGame(99);
+    OpenFile(Path("michi.ktl"));
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(Game.TileSetType, MichiTiles);
+    EXPECT_EQ(BitmapPath, michi);
+    EXPECT_EQ(SheetRows(), saved);
+    EXPECT_EQ(Game.Score, score);
+    EXPECT_EQ(MainCaption(), "MichiGame michi.ktl");
+    int tiles = 0;
+    for (const std::string& row : saved)
+        tiles += int(row.size()) - int(std::count(row.begin(), row.end(), '0'));
+    EXPECT_EQ(KindCount(1), tiles);
+    ProcessPendingEvents();
+    ASSERT_TRUE(SaveWindowScreenshot(ProgramDirectory + "michi-loaded.png"));
+    if (const char* keep = std::getenv("KAITEL_SCREENSHOTS"))
+        std::filesystem::copy_file(ProgramDirectory + "michi-loaded.png", std::string(keep) + "/michi-loaded.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The board shows tiles from the Michi set: not one face-coloured board.
+    PlayLargestGroup();
+    EXPECT_EQ(Game.MovePos, 1);
+}
+
+TEST_F(SavedGame, RestartsOfAnOpenedGameStartFromTheOpenedSheet)
+{
+    SaveAs(Path("restart.ktl"));
+    TakeMessageBoxLog();
+    OpenFile(Path("restart.ktl"));
+    const std::vector<std::string> opened = SheetRows();
+    PlayLargestGroup();
+    const std::vector<std::string> afterOne = SheetRows();
+    const double scoreAfterOne = Game.Score;
+    PlayLargestGroup();
+    PlayLargestGroup();
+    ASSERT_EQ(Game.MovePos, 3);
+
+    // Undo reads the file again and replays.
+    SendKey('U', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(Game.MovePos, 2);
+    SendKey('U', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(SheetRows(), afterOne);
+    EXPECT_EQ(Game.Score, scoreAfterOne);
+    EXPECT_EQ(MoveCounterText(), "1(3) Click");
+    EXPECT_TRUE(IsToolbarButtonEnabled(CmdRedo));
+
+    // Saved over the opened file, then taken back: still the opened sheet.
+    SaveAs(Path("restart.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    SendKey('U', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(SheetRows(), opened);
+    // Again, with the file gone: the opened sheet, Redo reaching every move.
+    std::filesystem::remove(Path("restart.ktl"));
+    SendKey('R', true);
+    SendKey('A', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(SheetRows(), opened);
+    EXPECT_EQ(MainCaption(), "Irodama restart.ktl");
+    EXPECT_EQ(MoveCounterText(), "0(3) Click");
+    SendKey('R', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(SheetRows(), afterOne);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(SavedGame, UndoOnAnOpenedGameKeepsTheCellSizeAndTiles)
+{
+    // A sheet of cell size 16 opened, then the tiles changed to the
+    // Animated set (the same rules): Undo keeps both.
+    WriteBytes(Path("sixteen.ktl"), KtlText("(null)", "16", "0", PlainRows(32, 24)));
+    OpenFile(Path("sixteen.ktl"));
+    ASSERT_EQ(Game.CellSize, 16);
+    FileDialogRecord.FileName = DataDirectory() + "tiles/animated.bmp";
+    ApplyTileBitmap();
+    ASSERT_EQ(Game.TileSetType, AnimatedTiles);
+    // A move: on the Animated set a click waits for its disappear frames.
+    ClickCell(0, 23);
+    for (int i = 0; i < 200 && Game.AnimState != AnimIdle; ++i)
+        ProcessPendingEvents(), std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Game.MovePos, 1);
+    SendKey('U', true);
+    ProcessPendingEvents();
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(SheetRows(), PlainRows(32, 24));
+    EXPECT_EQ(Game.CellSize, 16);
+    EXPECT_EQ(Game.TileSetType, AnimatedTiles);
+    EXPECT_EQ(BitmapPath, DataDirectory() + "tiles/animated.bmp");
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(SavedGame, SavesThatCannotBeWritten)
+{
+    const std::string before = KtlText("(null)", "32", "1", PlainRows(16, 12));
+    WriteBytes(Path("old.ktl"), before);
+
+    // A folder that does not exist: nothing, not even a message.
+    SaveAs(Path("nowhere/game.ktl"), 0);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+
+    // A read-only file is left as it is, silently.
+    std::filesystem::permissions(Path("old.ktl"), std::filesystem::perms::owner_read);
+    SaveAs(Path("old.ktl"), 0);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
+    std::filesystem::permissions(Path("old.ktl"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The name taken by a folder: the file is written, but cannot take its
+    // place.
+    std::filesystem::create_directories(Path("taken.ktl/inside"));
+    SaveAs(Path("taken.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
+    EXPECT_TRUE(std::filesystem::is_directory(Path("taken.ktl/inside")));
+    EXPECT_FALSE(std::filesystem::exists(Path("taken.ktl.tmp")));
+
+    // The disk full half-way (a file size limit): the old file stands.
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    SaveAs(Path("old.ktl"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
+    EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
+    EXPECT_FALSE(std::filesystem::exists(Path("old.ktl.tmp")));
+    std::filesystem::remove_all(Path("taken.ktl"));
+}
+
+TEST_F(SavedGame, ReadOnlyFoldersOpenAndRefuseSaves)
+{
+    const std::string folder = ProgramDirectory + "locked/";
+    std::filesystem::create_directory(folder);
+    WriteBytes(folder + "kept.ktl", KtlText("(null)", "32", "7", PlainRows(8, 6)));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool writable = std::ofstream(folder + "probe").good();
+
+    OpenFile(folder + "kept.ktl");
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(SheetRows(), PlainRows(8, 6));
+    EXPECT_EQ(Game.Score, 7);
+
+    if (!writable) {
+        SaveAs(folder + "kept.ktl", 0);
+        EXPECT_TRUE(MessageTexts().empty()) << "a file that cannot be created is not reported";
+        EXPECT_EQ(ReadBytes(folder + "kept.ktl"), KtlText("(null)", "32", "7", PlainRows(8, 6)));
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(folder);
+    if (writable)
+        GTEST_SKIP() << "this user writes into read-only folders";
+}
+
+TEST(PrepareFileDialog, FolderAndNameFromTheCurrentFile)
+{
+    StartProgramForTest();
+    const std::string folder = ProgramDirectory + "tiles here/";
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder + "mine.bmp", "x");
+    WriteBytes(ProgramDirectory + "bare.bmp", "x");
+    struct PrepareCase {
+        std::string current, folder, name;
+    };
+    for (const PrepareCase& c : {PrepareCase{folder + "mine.bmp", folder, "mine.bmp"},
+                                 PrepareCase{"(null)", ProgramDirectory, ""},
+                                 PrepareCase{"", ProgramDirectory, ""},
+                                 PrepareCase{folder + "gone.bmp", ProgramDirectory, ""},
+                                 PrepareCase{"bare.bmp", ProgramDirectory, "bare.bmp"}}) {
+        FileDialogRecord.FileName = "left over";
+        FileDialogRecord.Save = true;
+        PrepareFileDialog(c.current, "Bitmap", "*.bmp");
+        EXPECT_EQ(FileDialogRecord.InitialFolder, c.folder) << c.current;
+        EXPECT_EQ(FileDialogRecord.FileName, c.name) << c.current;
+        EXPECT_EQ(FileDialogRecord.FilterName, "Bitmap");
+        EXPECT_EQ(FileDialogRecord.FilterPattern, "*.bmp");
+        EXPECT_FALSE(FileDialogRecord.Save);
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(ProgramDirectory + "bare.bmp");
+}
+
+}  // namespace
