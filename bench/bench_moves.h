@@ -1,7 +1,8 @@
 // The benchmarks of the rules on the largest sheet (200 x 160 cells):
 // generating it, marking and removing its largest group and a group
 // covering all of it, the end-of-sheet test on a sheet without pairs, and
-// undo after many moves. Included by both benchmark programs: kaitel_bench
+// undo after many moves, and the move history dialog's jumps back to move 0
+// and forward again. Included by both benchmark programs: kaitel_bench
 // runs them on the rules alone, kaitel_bench_window inside the program with
 // the drawing they cause.
 #pragma once
@@ -13,6 +14,7 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/marking.h"
+#include "engine/move_dialog.h"
 #include "engine/moves.h"
 #include "engine/outward.h"
 #include "engine/sheet_generator.h"
@@ -210,6 +212,38 @@ void BM_UndoLastMoveOfAFinishedGame(benchmark::State& state)
 }
 
 // Argument 0: Plain, 1: Michi.
+// The move history dialog's OK after a game played to its end, always taking
+// the largest group: back to move 0, and forward again to the last move.
+void BM_MoveDialogBackToZero(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    const int moves = PlayLargestGroups(MoveHistoryCapacity);
+    for (auto _ : state) {
+        GoToMove(0);
+        state.PauseTiming();
+        GoToMove(moves);
+        state.ResumeTiming();
+    }
+    state.counters["moves"] = moves;
+    if (Game.MovePos != moves)
+        state.SkipWithError("the moves were not redone");
+}
+
+void BM_MoveDialogForwardToLast(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    const int moves = PlayLargestGroups(MoveHistoryCapacity);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GoToMove(0);
+        state.ResumeTiming();
+        GoToMove(moves);
+    }
+    state.counters["moves"] = moves;
+    if (Game.MovePos != moves)
+        state.SkipWithError("the moves were not redone");
+}
+
 BENCHMARK(BM_GenerateSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MarkLargestGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MarkWholeSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -218,5 +252,7 @@ BENCHMARK(BM_RemoveWholeSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IsGameOverWithoutPair)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoAfter1000Moves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoLastMoveOfAFinishedGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveDialogBackToZero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveDialogForwardToLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Timings of the same moves inside the program, run offscreen with the
 // window sized to the largest sheet: the times include drawing the changed
-// cells into the window's back buffer. Also drawing every cell.
+// cells into the window's back buffer. Also drawing every cell, and saving,
+// reading and opening a saved game of the full sheet.
 //
 //   kaitel_bench_window --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <cstdlib>
 
 #include "bench/bench_moves.h"
+#include "files/saved_game.h"
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
+#include "window/shell_shared.h"
 #include "window/tile_bitmap.h"
 
 namespace {
@@ -23,7 +26,68 @@ void BM_DrawAllCells(benchmark::State& state)
         DrawAllCells(TopOffset());
 }
 
+std::string FullSheetSavePath()
+{
+    return ProgramDirectory + "full.ktl";
+}
+
+// Writing the file through its temporary file, flushed to the disk.
+void BM_SaveGameWriting(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    for (auto _ : state)
+        if (WriteSavedGame(FullSheetSavePath()) != SaveResult::Saved)
+            state.SkipWithError("the file was not written");
+}
+
+// Reading it back as a restart of the opened game reads it (on a Michi
+// sheet the file holds path digits).
+void BM_LoadGameReading(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    if (WriteSavedGame(FullSheetSavePath()) != SaveResult::Saved) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    Game.HasLoadedGame = true;
+    Game.LoadedGamePath = FullSheetSavePath();
+    for (auto _ : state) {
+        Game.ReplayFlag = 1;
+        LoadGame();
+    }
+    Game.ReplayFlag = 0;
+    if (Game.SheetSizeX != Columns || Game.SheetSizeY != Rows)
+        state.SkipWithError("the sheet was not read");
+    Game.HasLoadedGame = false;
+    Game.LoadedGamePath.clear();
+}
+
+// The whole Open of that file once it is chosen: reading, the tile set, the
+// window and every cell drawn (Plain: a Michi sheet needs the Michi set).
+void BM_OpenSavedGame(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    if (WriteSavedGame(FullSheetSavePath()) != SaveResult::Saved) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    for (auto _ : state) {
+        Game.HasLoadedGame = true;
+        Game.LoadedGamePath = FullSheetSavePath();
+        Game.MovePos = 0;
+        Game.MoveCount = 0;
+        StartGame(1);
+    }
+    if (Game.SheetSizeX != Columns || Game.SheetSizeY != Rows || !Game.HasLoadedGame)
+        state.SkipWithError("the sheet was not opened");
+    Game.HasLoadedGame = false;
+    Game.LoadedGamePath.clear();
+}
+
 BENCHMARK(BM_DrawAllCells)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGameWriting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSavedGame)->Arg(0)->Unit(benchmark::kMillisecond);
 
 int RunBenchmarks()
 {
