@@ -7,14 +7,7 @@
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
-#include "platform/platform.h"
-#include "resources/resources.h"
-#include "sound/sound_events.h"
-#include "window/board_view.h"
-#include "window/tile_animation.h"
-#include "window/toolbar_score_bar.h"
-
-int MoveDialogWindow = 0;
+#include "engine/outward.h"
 
 namespace {
 
@@ -31,44 +24,6 @@ int32_t Limited(int32_t position)
     if (position > Game.MoveCount)
         return Game.MoveCount;
     return position;
-}
-
-void ShowPosition(DialogId dialog, int32_t target)
-{
-    SetScrollPosition(dialog, MoveScrollBarItem, target);
-    SetDialogItemText(dialog, MoveTextItem, MoveDialogText(Game.MovePos, target));
-}
-
-int MoveDialogProcedure(DialogId dialog, const DialogMessage& message)
-{
-    switch (message.Kind) {
-    case DialogMessageKind::Init:
-        if (Game.MoveCount < Game.MovePos)
-            Game.MoveCount = Game.MovePos;
-        SetScrollRange(dialog, MoveScrollBarItem, 0, Game.MoveCount);
-        ShowPosition(dialog, Game.MovePos);
-        return 1;
-    case DialogMessageKind::Scroll:
-        if (message.Id != MoveScrollBarItem)
-            return 0;
-        ShowPosition(dialog, MoveDialogScrollTarget(message.Code, ScrollPosition(dialog, MoveScrollBarItem),
-                                                    message.Position));
-        return 1;
-    case DialogMessageKind::Command:
-        if (message.Id == OkButtonItem) {
-            const int32_t target = ScrollPosition(dialog, MoveScrollBarItem);
-            CloseMoveDialog();
-            GoToMove(target);
-            return 1;
-        }
-        if (message.Id == CancelButtonItem) {
-            CloseMoveDialog();
-            return 1;
-        }
-        return 0;
-    default:
-        return 0;
-    }
 }
 
 // Every stored move from MovePos + 1 to target, made at once: replayed
@@ -134,16 +89,40 @@ std::string MoveDialogText(int32_t movePos, int32_t target)
     return text;
 }
 
-int32_t MoveDialogScrollTarget(int request, int32_t position, int32_t thumb)
+int32_t MoveDialogScrollTarget(MoveBarRequest request, int32_t position, int32_t thumb)
 {
     switch (request) {
-    case ScrollLineLeft: return Limited(position - 1);
-    case ScrollLineRight: return Limited(position + 1);
-    case ScrollPageLeft: return Limited(position - MovePageStep);
-    case ScrollPageRight: return Limited(position + MovePageStep);
-    case ScrollThumbPosition: return Limited(thumb);
-    default: return Limited(position);
+    case MoveBarRequest::LineLeft: return Limited(position - 1);
+    case MoveBarRequest::LineRight: return Limited(position + 1);
+    case MoveBarRequest::PageLeft: return Limited(position - MovePageStep);
+    case MoveBarRequest::PageRight: return Limited(position + MovePageStep);
+    case MoveBarRequest::ThumbReleased: return Limited(thumb);
+    case MoveBarRequest::Other: break;
     }
+    // The thumb being dragged, and the end of a request, move nothing.
+    return Limited(position);
+}
+
+void MoveDialogInit()
+{
+    if (Game.MoveCount < Game.MovePos)
+        Game.MoveCount = Game.MovePos;
+    SetMoveDialogBar(Game.MoveCount, Game.MovePos);
+    SetMoveDialogText(MoveDialogText(Game.MovePos, Game.MovePos));
+}
+
+void MoveDialogScroll(MoveBarRequest request, int32_t thumb)
+{
+    const int32_t target = MoveDialogScrollTarget(request, MoveDialogBarPosition(), thumb);
+    SetMoveDialogBar(Game.MoveCount, target);
+    SetMoveDialogText(MoveDialogText(Game.MovePos, target));
+}
+
+void MoveDialogOk()
+{
+    const int32_t target = MoveDialogBarPosition();
+    CloseMoveDialog();
+    GoToMove(target);
 }
 
 void GoToMove(int32_t target)
@@ -170,18 +149,10 @@ void OpenMoveDialog()
     // window loses the focus.
     StopAnimTimer();
     Game.AnimState = AnimIdle;
-    if (MoveDialogWindow != 0 && DialogExists(MoveDialogWindow))
-        return;
-    MoveDialogWindow = CreateModelessDialog(MoveDialogResource, MoveDialogProcedure);
-    if (MoveDialogWindow != 0)
-        ShowDialog(MoveDialogWindow, true);
+    OpenMoveDialogWindow();
 }
 
 void CloseMoveDialog()
 {
-    if (MoveDialogWindow == 0)
-        return;
-    const DialogId dialog = MoveDialogWindow;
-    MoveDialogWindow = 0;
-    DestroyDialog(dialog);
+    CloseMoveDialogWindow();
 }

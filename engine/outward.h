@@ -91,6 +91,22 @@ void ToggleCampaign();
 void AddRecentNumber(const std::string& number);
 
 // ---------------------------------------------------------------------------
+// The move history dialog's window (window/move_dialog_window.cpp): dialog
+// 153, small and without a title bar, at the top-left of the board. What the
+// player does in it comes back through MoveDialogInit, MoveDialogScroll,
+// MoveDialogOk and CloseMoveDialog (engine/move_dialog.h).
+
+// Makes and shows the window, unless it is open already; MoveDialogInit is
+// called before it shows.
+void OpenMoveDialogWindow();
+// Destroys the window if it is open.
+void CloseMoveDialogWindow();
+// The bar runs over 0..last and stands at position.
+void SetMoveDialogBar(int32_t last, int32_t position);
+int32_t MoveDialogBarPosition();
+void SetMoveDialogText(const std::string& text);
+
+// ---------------------------------------------------------------------------
 // Sound (sound/sound_events.cpp)
 
 enum class SoundEvent { Start, Click, HighScore, Score, CampaignClear, Message, Select, Disappear };

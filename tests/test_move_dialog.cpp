@@ -1,7 +1,7 @@
 // The move history dialog driven as a player drives it: opened by a click
 // into the move counter or a right-click on the toolbar, its scroll bar
 // clicked and dragged, OK and Cancel pressed, closed by the pointer over the
-// board; and its rules on their own.
+// board.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
+#include "window/move_dialog_window.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
 
@@ -185,31 +186,6 @@ protected:
 
     std::vector<Position> Positions;  // Positions[m]: the sheet after move m
 };
-
-TEST(MoveDialogRules, TextsAndScrollSteps)
-{
-    StartProgramForTest();
-    EXPECT_EQ(MoveDialogText(5, 5), "現在5手です。");
-    EXPECT_EQ(MoveDialogText(5, 4), "現在5手です。4手まで戻ります。");
-    EXPECT_EQ(MoveDialogText(5, 12), "現在5手です。12手まで進めます");
-    EXPECT_EQ(MoveDialogText(0, 0), "現在0手です。");
-
-    Game.MoveCount = 12;
-    struct StepCase {
-        int request, position, thumb, expected;
-    };
-    for (const StepCase& c : {StepCase{ScrollLineLeft, 5, 0, 4}, StepCase{ScrollLineRight, 5, 0, 6},
-                              StepCase{ScrollPageLeft, 5, 0, 0}, StepCase{ScrollPageLeft, 9, 0, 4},
-                              StepCase{ScrollPageRight, 5, 0, 10}, StepCase{ScrollPageRight, 10, 0, 12},
-                              StepCase{ScrollLineLeft, 0, 0, 0}, StepCase{ScrollLineRight, 12, 0, 12},
-                              StepCase{ScrollThumbPosition, 5, 9, 9}, StepCase{ScrollThumbPosition, 5, 40, 12},
-                              StepCase{ScrollThumbTrack, 5, 9, 5}, StepCase{ScrollEnd, 5, 9, 5},
-                              StepCase{ScrollLeftEnd, 5, 0, 5}, StepCase{ScrollRightEnd, 5, 0, 5}}) {
-        EXPECT_EQ(MoveDialogScrollTarget(c.request, c.position, c.thumb), c.expected)
-            << "request " << c.request << " from " << c.position;
-    }
-    Game.MoveCount = 0;
-}
 
 TEST_F(MoveHistoryDialog, NoMovesNoDialog)
 {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "engine/move_dialog.h"
 #include "engine/outward.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -23,6 +24,10 @@ std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
 std::string RecentNumber;
 int RecentNumbers = 0;
+bool MoveDialogShown = false;
+int32_t MoveBarLast = 0;
+int32_t MoveBarPosition = 0;
+std::string MoveText;
 
 // The call's text is only built while the log is on, so that the
 // benchmarks time the rules and not the log.
@@ -72,6 +77,25 @@ void ResetQuietOutward()
     MessageBoxLog.clear();
     RecentNumber.clear();
     RecentNumbers = 0;
+    MoveDialogShown = false;
+    MoveBarLast = 0;
+    MoveBarPosition = 0;
+    MoveText.clear();
+}
+
+bool IsMoveDialogShown()
+{
+    return MoveDialogShown;
+}
+
+int32_t MoveBarLastMove()
+{
+    return MoveBarLast;
+}
+
+const std::string& MoveDialogLine()
+{
+    return MoveText;
 }
 
 void EnableOutwardLog(bool enabled)
@@ -247,6 +271,42 @@ void AddRecentNumber(const std::string& number)
     NOTE("AddRecentNumber(" + number + ")");
     RecentNumber = number;
     ++RecentNumbers;
+}
+
+// The move history dialog's window: its bar and text line, held as a
+// window would hold them.
+void OpenMoveDialogWindow()
+{
+    if (MoveDialogShown)
+        return;
+    Note("OpenMoveDialogWindow");
+    MoveDialogShown = true;
+    MoveDialogInit();
+}
+
+void CloseMoveDialogWindow()
+{
+    if (!MoveDialogShown)
+        return;
+    Note("CloseMoveDialogWindow");
+    MoveDialogShown = false;
+}
+
+void SetMoveDialogBar(int32_t last, int32_t position)
+{
+    // A bar keeps its position within its range.
+    MoveBarLast = last < 0 ? 0 : last;
+    MoveBarPosition = position < 0 ? 0 : position > MoveBarLast ? MoveBarLast : position;
+}
+
+int32_t MoveDialogBarPosition()
+{
+    return MoveBarPosition;
+}
+
+void SetMoveDialogText(const std::string& text)
+{
+    MoveText = text;
 }
 
 // Sound.

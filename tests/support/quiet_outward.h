@@ -5,6 +5,7 @@
 // asked to, a log of the calls in the order the rules made them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ void ResetQuietOutward();
 // "SetRedoButton(false)", "RedrawChangedCells(0..3)"...) while enabled.
 void EnableOutwardLog(bool enabled);
 std::vector<std::string> TakeOutwardLog();
+
+// The move history dialog's window as the stand-in holds it: whether it is
+// open, the last move of its bar, and its text line.
+bool IsMoveDialogShown();
+int32_t MoveBarLastMove();
+const std::string& MoveDialogLine();
 
 // The last number given to AddRecentNumber, and how many were given.
 const std::string& LastRecentNumber();

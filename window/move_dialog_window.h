@@ -1,0 +1,9 @@
+// The window of the move history dialog: template 153 and its procedure,
+// which hands the player's requests to the rules of engine/move_dialog.
+#pragma once
+
+#include "engine/outward.h"
+#include "platform/platform.h"
+
+// The open dialog (0 while it is closed); there is at most one.
+extern DialogId MoveDialogWindow;
