@@ -298,6 +298,7 @@ TEST_F(MoveHistoryDialog, OkGoesBackAndForward)
     QTest::mouseClick(MoveCounterField()->parentWidget(), Qt::RightButton, Qt::NoModifier, QPoint(300, 8));
     ProcessPendingEvents();
     ASSERT_NE(MoveDialogWindow, 0) << "a right-click on the toolbar opens it";
+    EXPECT_EQ(Game.MovePos, 5) << "the click is the toolbar's, not an undo on the board";
     ClickBar(QStyle::SC_ScrollBarSubPage);
     ClickBar(QStyle::SC_ScrollBarSubPage);
     ASSERT_EQ(ScrollPosition(MoveDialogWindow, MoveScrollBarItem), 0);
@@ -346,8 +347,15 @@ TEST_F(MoveHistoryDialog, OkGoesBackAndForward)
 TEST_F(MoveHistoryDialog, PointerOverTheBoardClosesIt)
 {
     PlayTwelveMoves();
-    OpenByCounter();
+    // A right-click on the score bar opens it too, and takes back nothing.
+    ASSERT_TRUE(IsScoreBarVisible());
+    QWidget* client = MainWindow().Client;
+    QWidget* scoreBar = client->childAt(20, client->height() - ScoreBarHeight() / 2);
+    ASSERT_NE(scoreBar, nullptr);
+    QTest::mouseClick(scoreBar, Qt::RightButton, Qt::NoModifier, scoreBar->mapFrom(client, QPoint(20, client->height() - ScoreBarHeight() / 2)));
+    ProcessPendingEvents();
     ASSERT_NE(MoveDialogWindow, 0);
+    EXPECT_EQ(Game.MovePos, MovesPlayed);
     const DialogId dialog = MoveDialogWindow;
     // Opening it again while it is open does nothing.
     OpenMoveDialog();

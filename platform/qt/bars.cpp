@@ -65,6 +65,10 @@ protected:
         }
     }
 
+    // A press on the bar is the bar's own: it must not fall through to the
+    // board below, where a right-button press takes back a move.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::RightButton)
@@ -137,6 +141,10 @@ protected:
             left = std::max(left, right);
         }
     }
+
+    // A press on the bar is the bar's own: it must not fall through to the
+    // board below, where a right-button press takes back a move.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
