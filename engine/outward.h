@@ -80,7 +80,8 @@ void HideRecordDialogs();
 void LoadGame();
 
 // ---------------------------------------------------------------------------
-// Options and dialogs (window/shell.cpp, dialogs/)
+// Options and dialogs (window/shell.cpp, window/move_dialog_window.cpp,
+// dialogs/)
 
 // The options are the ticks of their menu items.
 bool IsCampaignMode();
@@ -90,12 +91,10 @@ void ToggleCampaign();
 // Puts a new game number at the head of the recent numbers.
 void AddRecentNumber(const std::string& number);
 
-// ---------------------------------------------------------------------------
 // The move history dialog's window (window/move_dialog_window.cpp): dialog
 // 153, small and without a title bar, at the top-left of the board. What the
 // player does in it comes back through MoveDialogInit, MoveDialogScroll,
 // MoveDialogOk and CloseMoveDialog (engine/move_dialog.h).
-
 // Makes and shows the window, unless it is open already; MoveDialogInit is
 // called before it shows.
 void OpenMoveDialogWindow();
