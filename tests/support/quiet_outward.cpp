@@ -279,7 +279,7 @@ void OpenMoveDialogWindow()
 {
     if (MoveDialogShown)
         return;
-    Note("OpenMoveDialogWindow");
+    NOTE("OpenMoveDialogWindow");
     MoveDialogShown = true;
     MoveDialogInit();
 }
@@ -288,7 +288,7 @@ void CloseMoveDialogWindow()
 {
     if (!MoveDialogShown)
         return;
-    Note("CloseMoveDialogWindow");
+    NOTE("CloseMoveDialogWindow");
     MoveDialogShown = false;
 }
 
