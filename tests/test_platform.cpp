@@ -406,9 +406,16 @@ TEST(PlatformSurfaces, FullRedrawOfTheLargestSheetIsFast)
     SizeClient(804, 700);
     SurfaceId tiles = PatternSurface(24, 8);
     ShowWindowAndSettle();
-    // The best of a few runs, so that a busy machine does not decide.
+    // The best of several runs, so that a busy machine does not decide; the
+    // sanitizers' checks on every copy make the frame budget meaningless there,
+    // so that build only keeps the figure within reason.
+#if defined(__SANITIZE_ADDRESS__)
+    const auto limit = std::chrono::milliseconds(80);
+#else
+    const auto limit = std::chrono::milliseconds(16);
+#endif
     auto best = std::chrono::steady_clock::duration::max();
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 10; ++run) {
         auto start = std::chrono::steady_clock::now();
         for (int column = 0; column < 200; ++column)
             for (int row = 0; row < 160; ++row)
@@ -416,7 +423,7 @@ TEST(PlatformSurfaces, FullRedrawOfTheLargestSheetIsFast)
         ProcessPendingEvents();  // shows it
         best = std::min(best, std::chrono::steady_clock::now() - start);
     }
-    EXPECT_LT(best, std::chrono::milliseconds(16));
+    EXPECT_LT(best, limit);
     EXPECT_EQ(SurfacePixel(WindowSurface, 2 + 199 * 4 + 3, 30 + 159 * 4), MakeColour((199 % 6) * 4 + 3, 4, 77));
     DeleteSurface(tiles);
 }
