@@ -35,12 +35,36 @@ std::string MakeFolder(const char* what)
     return made ? std::string(made) : std::string();
 }
 
-// An X server of its own: Xvfb picks a free display and says which.
+// Whether a client can talk to the display now.
+bool DisplayAnswers(const std::string& display)
+{
+    std::string command = "DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// An X server of its own: Xvfb picks a free display and says which. With
+// other X servers coming and going on the machine, a display it reports can
+// still be taken from under it, so the server is only used once a client has
+// reached it, and started again otherwise.
 struct XServer {
     pid_t Pid = -1;
     std::string Display;
 
     XServer()
+    {
+        for (int attempt = 0; attempt < 3 && Display.empty(); ++attempt) {
+            Start();
+            for (auto end = Clock::now() + std::chrono::seconds(5); !Display.empty() && !DisplayAnswers(Display);) {
+                if (Clock::now() > end)
+                    Stop();
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+    }
+    ~XServer() { Stop(); }
+
+    void Start()
     {
         int report[2];
         if (pipe(report) != 0)
@@ -65,12 +89,14 @@ struct XServer {
         if (!number.empty())
             Display = ":" + number;
     }
-    ~XServer()
+    void Stop()
     {
         if (Pid > 0) {
             kill(Pid, SIGTERM);
             waitpid(Pid, nullptr, 0);
         }
+        Pid = -1;
+        Display.clear();
     }
 };
 
