@@ -85,8 +85,10 @@ void UndoMove()
         const int x = move.Column;
         const int y = move.Row;
         uint8_t& cell = CellAt(x, y);
-        // A stored move always names a tile of its own sheet; skipping an
-        // empty cell keeps a foreign history from flooding the empty space.
+        // A stored move always names a group of two or more of its own
+        // sheet. Play cannot record anything else; skipping an empty cell or
+        // a lone tile keeps a damaged history from flooding the empty space
+        // or scoring a tile that cannot be removed.
         if (cell == 0)
             continue;
         GroupSize() = 1;
@@ -96,6 +98,10 @@ void UndoMove()
             FloodMichi(x, y, cell & KindMask);
         else
             FloodSameKind(x, y, cell & KindMask);
+        if (GroupSize() < 2) {
+            cell &= KindMask;
+            continue;
+        }
         RemoveGroup(x, y);
     }
     Game.ReplayFlag = 0;
@@ -117,9 +123,16 @@ void RedoMove()
     if (Game.MovePos < Game.MoveCount && Game.MovePos >= 0 && Game.MovePos < MoveHistoryCapacity) {
         PlaySoundFile(SoundEvent::Click);
         const MoveEntry move = Game.MoveHistory[Game.MovePos + 1];
-        if (IsStoredMoveOnSheet(move)) {
+        if (IsStoredMoveOnSheet(move))
             MarkGroup(move.Column, move.Row);
+        // A stored move always named a group of two or more. One that names
+        // an empty cell or a lone tile is not of this sheet (a damaged
+        // history): it is never made, and nothing past it can be redone.
+        if (IsStoredMoveOnSheet(move) && GroupSize() >= 2) {
             RemoveGroup(move.Column, move.Row);
+        } else {
+            Game.MoveCount = Game.MovePos;
+            UpdateMoveCounter();
         }
     }
     Game.RedoFlag = 0;

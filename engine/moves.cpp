@@ -93,6 +93,15 @@ void BoardClick(int32_t px, int32_t py)
     // A new move cuts off whatever Redo could still have replayed.
     Game.MoveCount = Game.MovePos + 1;
     RemoveGroup(cx, cy);
+    if (Game.AnimState == AnimDisappearing) {
+        // The group only started to disappear; its move is not made yet.
+        // Until then Redo has nothing to redo: the entry past the current
+        // move is left over from an earlier game, and the removal may still
+        // be dropped when the window loses the focus.
+        Game.MoveCount = Game.MovePos;
+        UpdateMoveCounter();
+        return;
+    }
     Game.GameOver = IsGameOver();
     if (Game.GameOver == 1)
         EndOfSheet();

@@ -164,7 +164,8 @@ void UpdateCaption()
         size_t slash = path.find_last_of('/');
         caption += slash == std::string::npos ? path : path.substr(slash + 1);
     } else {
-        caption += "#" + std::to_string(Game.Tane);
+        caption += '#';
+        caption += std::to_string(Game.Tane);
     }
     SetMainCaption(caption);
 }

@@ -616,7 +616,9 @@ void LoadSettings()
         SoundFiles[static_cast<int>(key.Event)] = GetIniString(text, "Sound", key.Key, key.Default);
 
     for (int n = 1; n <= MaxSpecialNumbersRead; ++n) {
-        const std::string entry = GetIniString(text, "Special Number", "N" + std::to_string(n), nullptr);
+        std::string key = "N";
+        key += std::to_string(n);
+        const std::string entry = GetIniString(text, "Special Number", key, nullptr);
         if (!entry.empty())
             AppendSpecialNumber(entry);
     }
@@ -683,8 +685,13 @@ void SaveSettings()
 
     AddLine(sections, "[Special Number]");
     const std::vector<std::string>& specialNumbers = SpecialNumberEntries();
-    for (size_t i = 0; i < specialNumbers.size(); ++i)
-        AddLine(sections, "N" + std::to_string(i + 1) + "=" + specialNumbers[i]);
+    for (size_t i = 0; i < specialNumbers.size(); ++i) {
+        std::string line = "N";
+        line += std::to_string(i + 1);
+        line += '=';
+        line += specialNumbers[i];
+        AddLine(sections, line);
+    }
     AddLine(sections, "");
 
     AddLine(sections, "[Sound]");

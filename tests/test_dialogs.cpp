@@ -107,9 +107,15 @@ std::vector<DialogMessage> TakeHeard(DialogMessageKind kind, DialogId dialog = 0
 std::string Describe(const std::vector<DialogMessage>& messages)
 {
     std::string text;
-    for (const DialogMessage& message : messages)
-        text += "(" + std::to_string(message.Id) + "," + std::to_string(message.Code) + "," +
-                std::to_string(message.Position) + ")";
+    for (const DialogMessage& message : messages) {
+        text += '(';
+        text += std::to_string(message.Id);
+        text += ',';
+        text += std::to_string(message.Code);
+        text += ',';
+        text += std::to_string(message.Position);
+        text += ')';
+    }
     return text;
 }
 

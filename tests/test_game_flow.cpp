@@ -22,6 +22,7 @@
 #include "window/tile_animation.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
+#include "window/toolbar_score_bar.h"
 
 namespace {
 
@@ -330,6 +331,46 @@ TEST_F(GameFlow, AgainKeepsTheHistoryAndNewGameDropsIt)
     EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(Game.Tane));
     EXPECT_EQ(Game.MarkBox.MaxX, 0);
     EXPECT_EQ(GroupSize(), 0);
+}
+
+// A damaged history naming a lone tile: play never records one. Redo does
+// not make it (nor anything past it), and Undo's replay steps over it
+// without scoring.
+TEST_F(GameFlow, AStoredMoveOfALoneTileIsNeverMade)
+{
+    const Position start = Now();
+    Cell lone = {-1, -1};
+    for (int x = 0; x < Game.SheetSizeX && lone.first < 0; ++x)
+        for (int y = 0; y < Game.SheetSizeY && lone.first < 0; ++y) {
+            MarkGroup(x, y);
+            if (GroupSize() == 1)
+                lone = {x, y};
+        }
+    ASSERT_NE(lone.first, -1);
+    const MoveEntry loneMove = {uint8_t(lone.first), uint8_t(lone.second)};
+
+    Game.MoveHistory[1] = loneMove;
+    Game.MoveHistory[2] = loneMove;
+    Game.MoveCount = 2;
+    SetRedoButton(true);
+    RedoMove();
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 0) << "nothing past the damaged move can be redone";
+    EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo));
+    EXPECT_EQ(MoveCounterText(), "0(0) Click");
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y)
+            Game.Cells[x][y] &= KindMask;
+    EXPECT_EQ(Now(), start);
+
+    // As if the lone tile had been the first move, then a real one.
+    Game.MovePos = 1;
+    Game.MoveCount = 1;
+    ClickLargestGroup();
+    ASSERT_EQ(Game.MovePos, 2);
+    UndoMove();
+    EXPECT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(Now(), start) << "the lone tile is neither removed nor scored";
 }
 
 // A finished sheet whose end a redone move brings about is not declared

@@ -153,7 +153,7 @@ TEST_F(TileAnimation, AClickPlaysTheDisappearFramesThenRemovesTheGroup)
     EXPECT_EQ(Game.AnimState, AnimDisappearing);
     EXPECT_EQ(Game.Cells[4][11] & KindMask, 2) << "the group stays until its frames are done";
     EXPECT_EQ(Game.MovePos, 0);
-    EXPECT_EQ(Game.MoveCount, 1);
+    EXPECT_EQ(Game.MoveCount, 0) << "the move is not made yet: nothing to redo";
 
     // Pointer movement is ignored while the group disappears.
     MoveToCell(0, 0);
@@ -171,9 +171,52 @@ TEST_F(TileAnimation, AClickPlaysTheDisappearFramesThenRemovesTheGroup)
     SendToWindow(MessageKind::Timer);
     EXPECT_EQ(Game.AnimState, AnimIdle);
     EXPECT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(Game.MoveCount, 1);
     EXPECT_EQ(Game.Score, 1.0);
     EXPECT_EQ(KindCount(2), 0);
     EXPECT_FALSE(Game.AnimTimerOn);
+}
+
+// The history past the current move still holds a move of an earlier game
+// (here the lone 4). While the clicked group is disappearing, and after a
+// lost focus dropped its removal, Redo has nothing to redo: the stale move is
+// never made, and the clicked group is the one that goes.
+TEST_F(TileAnimation, RedoDuringTheDisappearFramesHasNothingToRedo)
+{
+    for (const bool loseFocus : {false, true}) {
+        SCOPED_TRACE(loseFocus ? "after a lost focus" : "while disappearing");
+        LoadAnimatedTestSheet();
+        MoveToCell(8, 11);
+        Game.MoveHistory[1] = {8, 11};
+        ClickCell(4, 10);
+        ASSERT_EQ(Game.AnimState, AnimDisappearing);
+        SendToWindow(MessageKind::Timer);
+        if (loseFocus)
+            SendToWindow(MessageKind::KillFocus);
+        SendKey('R', true);
+        ProcessPendingEvents();
+        EXPECT_EQ(Game.MovePos, 0);
+        EXPECT_EQ(Game.Score, 0.0);
+        EXPECT_EQ(Game.Cells[8][11] & KindMask, 4) << "the lone tile stays";
+        EXPECT_EQ(KindCount(4), 1);
+        EXPECT_EQ(Game.AnimState, loseFocus ? AnimIdle : AnimDisappearing);
+        EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo));
+
+        // The next click on the group removes it (at once while it was
+        // disappearing, after its frames once the focus was lost).
+        SendMouseButton(CellCentreX(4), CellCentreY(11), false, true);
+        SendMouseButton(CellCentreX(4), CellCentreY(11), false, false);
+        ProcessPendingEvents();
+        for (int tick = 0; tick < 20 && Game.AnimState == AnimDisappearing; ++tick)
+            SendToWindow(MessageKind::Timer);
+        EXPECT_EQ(Game.MovePos, 1);
+        EXPECT_EQ(Game.MoveCount, 1);
+        EXPECT_EQ(Game.Score, 1.0);
+        EXPECT_EQ(KindCount(2), 0);
+        EXPECT_EQ(KindCount(4), 1);
+        EXPECT_EQ(Game.MoveHistory[1].Column, 4);
+        EXPECT_EQ(MoveCounterText(), "1(1) Click");
+    }
 }
 
 TEST_F(TileAnimation, TheRealTimerRemovesTheGroupAfterItsFrames)
