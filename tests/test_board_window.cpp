@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <regex>
 #include <set>
 #include <utility>
 
@@ -95,7 +94,8 @@ protected:
 TEST_F(BoardWindow, FirstStartShowsTheDefaultSheet)
 {
     EXPECT_TRUE(IsMainWindowVisible());
-    EXPECT_TRUE(std::regex_match(MainCaption(), std::regex("Irodama #-?[0-9]+"))) << MainCaption();
+    // The caption names the game number the clock gave.
+    EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(Game.Tane));
     EXPECT_EQ(Game.TileSetType, PlainTiles);
     EXPECT_EQ(Game.SheetSizeX, 16);
     EXPECT_EQ(Game.SheetSizeY, 12);

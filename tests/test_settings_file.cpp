@@ -595,7 +595,7 @@ TEST(SettingsFile, OnlyTheFirstTenSpecialNumbersAreRead)
     const std::string file = SaveAndRead();
     std::string lines;
     for (size_t i = 0; i < written.size(); ++i)
-        lines += "N" + std::to_string(i + 1) + "=" + written[i] + "\r\n";
+        lines += std::string("N") + std::to_string(i + 1) + "=" + written[i] + "\r\n";
     EXPECT_NE(file.find("[Special Number]\r\n" + lines + "\r\n[Sound]"), std::string::npos);
 
     const size_t before = SpecialNumberEntries().size();

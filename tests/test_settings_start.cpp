@@ -25,7 +25,8 @@ TEST(SettingsStart, StoredCampaignBarsAndSpecialNumbersAtStart)
     const std::string folder = MakeProgramFolder();
     std::string special;
     for (int n = 1; n <= 11; ++n)
-        special += "N" + std::to_string(n) + "=" + std::to_string(100 + n) + " 第" + std::to_string(n) + "\r\n";
+        special += std::string("N") + std::to_string(n) + "=" + std::to_string(100 + n) + " 第" +
+                   std::to_string(n) + "\r\n";
     {
         std::ofstream out(folder + "/Kaitel.ini", std::ios::binary);
         out << "[system]\r\nSheetSizeX=20\r\nSheetSizeY=15\r\nCellSize=16\r\nCellNo=4\r\nBitmap=(null)\r\n"
