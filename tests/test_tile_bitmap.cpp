@@ -510,9 +510,10 @@ std::vector<BrokenCase> BrokenCases()
         {"CutInTheFileHeader", cut(10), false, false, false},
         {"CutInTheInfoHeader", cut(14 + 20), false, false, false},
         {"CutInTheColourTable", cut(14 + 40 + 10), false, false, false},
-        // bottom-up: the bottom row of cells comes first in the file
-        {"CutInThePixels", cut(pixelStart + 192 * 40), true, false, true},
-        {"NoPixelsAtAll", cut(pixelStart), true, false, false},
+        // pixels missing or cut short: the board would only be black
+        {"CutInThePixels", cut(pixelStart + 192 * 40), false, false, false},
+        {"CutInTheLastRow", cut(good.size() - 1), false, false, false},
+        {"NoPixelsAtAll", cut(pixelStart), false, false, false},
         {"HugeWidth", patched(14 + 4, 0x7FFFFFFF), false, false, false},
         {"NegativeWidth", patched(14 + 4, uint32_t(-192)), false, false, false},
         {"HugeHeight", patched(14 + 8, 0x40000000), false, false, false},
@@ -520,7 +521,7 @@ std::vector<BrokenCase> BrokenCases()
         {"TooManyColours", patched(14 + 32, 100000), false, false, false},
         {"ColoursUsedJustAbove256", patched(14 + 32, 257), false, false, false},
         {"HugeImageSize", patched(14 + 20, 0xFFFFFFF0u), true, true, true},
-        {"PixelOffsetPastTheEnd", patched(10, 0x7FFFFFF0u), true, false, false},
+        {"PixelOffsetPastTheEnd", patched(10, 0x7FFFFFF0u), false, false, false},
         {"HeaderSizeLargerThanTheFile", patched(14, 100000), false, false, false},
         {"HeaderSizeTooSmall", patched(14, 20), false, false, false},
         {"BitCountTwo", patched16(14 + 14, 2), false, false, false},
@@ -532,6 +533,20 @@ std::vector<BrokenCase> BrokenCases()
     std::vector<uint8_t> bytes = BuildBmp(twentyFour, [](int, int) { return 0xFFFFFFu; });
     Set32(bytes, 14 + 32, 5000);
     cases.push_back({"TrueColourTableTooLarge", bytes, false, false, false});
+
+    // Run-length images: whole up to their end-of-image code, or without
+    // that code once their line ends cover every row.
+    BmpFormat runs = eight;
+    runs.Compression = 1;
+    const std::vector<uint8_t> encoded = BuildBmp(runs, cells);
+    auto cutRuns = [&](size_t drop) { return std::vector<uint8_t>(encoded.begin(), encoded.end() - long(drop)); };
+    cases.push_back({"RunLengthWhole", encoded, true, true, true});
+    cases.push_back({"RunLengthWithoutItsEndCode", cutRuns(2), true, true, true});
+    cases.push_back({"RunLengthCutInTheLastRow", cutRuns(6), false, false, false});
+    cases.push_back({"RunLengthCutInHalf", cutRuns((encoded.size() - pixelStart) / 2), false, false, false});
+    std::vector<uint8_t> runAcrossTheEnd(encoded.begin(), encoded.end() - 2);
+    runAcrossTheEnd.insert(runAcrossTheEnd.end() - 2, {0, 40, 1, 1});  // 40 literal indices, 2 present
+    cases.push_back({"RunLengthLiteralsCutShort", runAcrossTheEnd, false, false, false});
     return cases;
 }
 

@@ -74,6 +74,40 @@ uint64_t RowBytes(const DibHeader& header)
     return (uint64_t(header.BitCount) * uint64_t(header.Width) + 31) / 32 * 4;
 }
 
+// Walks the codes of a run-length image (8 or 4 bits): whole when they reach
+// the end-of-image code, or, for a writer that leaves that code out, when
+// their end-of-line codes and jumps cover every row.
+bool IsRunLengthComplete(const uint8_t* data, size_t size, uint32_t bitCount, uint64_t rows)
+{
+    uint64_t row = 0;
+    size_t i = 0;
+    while (i + 2 <= size) {
+        const uint8_t count = data[i];
+        const uint8_t value = data[i + 1];
+        i += 2;
+        if (count != 0)
+            continue;  // a run of one index
+        if (value == 0) {
+            ++row;  // end of line
+        } else if (value == 1) {
+            return true;  // end of image
+        } else if (value == 2) {
+            if (i + 2 > size)
+                return false;
+            row += data[i + 1];  // a jump right and up
+            i += 2;
+        } else {
+            // `value` indices follow as they are, padded to a 16-bit boundary
+            size_t bytes = bitCount == 8 ? value : (size_t(value) + 1) / 2;
+            bytes += bytes & 1;
+            if (i + bytes > size)
+                return false;
+            i += bytes;
+        }
+    }
+    return row >= rows;
+}
+
 long FileLength(std::FILE* file)
 {
     long here = std::ftell(file);
@@ -248,21 +282,36 @@ bool LoadDibFile(const std::string& path, Dib& dib)
         return false;
     }
     DibHeader header = ReadHeaderFields(loaded);
-    // Never more pixel bytes than the file still holds, than an uncompressed
-    // image of this size can use, or than any sane image needs.
+    // An image whose pixels are missing or cut short is as unreadable as a
+    // broken header: it would only draw a black board. An uncompressed image
+    // needs every row (the last one may lack its padding); a run-length image
+    // needs its codes up to the end of the image.
     long here = std::ftell(file);
     uint64_t remaining = here >= 0 && here <= length ? uint64_t(length - here) : 0;
     uint64_t rows = uint64_t(header.Height < 0 ? -int64_t(header.Height) : header.Height);
-    uint64_t wanted = std::min<uint64_t>(header.SizeImage, remaining);
-    if (header.Compression == 0 || header.Compression == BitFields)
-        wanted = std::min(wanted, RowBytes(header) * rows);
-    wanted = std::min(wanted, MaxPixelBlock);
+    uint64_t wanted = 0;
+    if (header.Compression == 0 || header.Compression == BitFields) {
+        const uint64_t full = RowBytes(header) * rows;
+        const uint64_t least =
+            full - RowBytes(header) + (uint64_t(header.BitCount) * uint64_t(header.Width) + 7) / 8;
+        if (remaining < least || full > MaxPixelBlock) {
+            std::fclose(file);
+            return false;
+        }
+        wanted = std::min(full, remaining);
+    } else {
+        wanted = std::min<uint64_t>({header.SizeImage, remaining, MaxPixelBlock});
+    }
     size_t offset = loaded.Block.size();
     loaded.Block.resize(offset + size_t(wanted));
-    // A shorter read leaves zero bytes, which read as black.
     size_t got = std::fread(loaded.Block.data() + offset, 1, size_t(wanted), file);
-    loaded.Block.resize(offset + got);
     std::fclose(file);
+    if (got != wanted)
+        return false;
+    if (header.Compression == 0 || header.Compression == BitFields)
+        loaded.Block.resize(offset + size_t(RowBytes(header) * rows));  // the last row's padding
+    else if (!IsRunLengthComplete(loaded.Block.data() + offset, got, header.BitCount, rows))
+        return false;
     dib.Block = std::move(loaded.Block);
     return true;
 }

@@ -56,7 +56,8 @@ extern PaletteEntry TilePalette[256];
 // The kinds of image layout.
 enum TileLayout { NoLayout = 0, PlainLayout = 1, MichiLayout = 2, AnimatedLayout = 3, Animated32Layout = 4 };
 
-// Loads a BMP file; false when it cannot be read.
+// Loads a BMP file; false when it cannot be read, also when its pixels are
+// missing or cut short.
 bool LoadDibFile(const std::string& path, Dib& dib);
 // Takes a bitmap resource of the program; false when there is none.
 bool LoadDibResource(int number, Dib& dib);
