@@ -415,7 +415,7 @@ TEST_F(Moves, AnimatedRemovalWaitsForTheDisappearFrames)
     EXPECT_NE(Game.AnimTimerOn, 0);
     EXPECT_TRUE(IsTimer1Running());
     EXPECT_EQ(Game.MovePos, 0);
-    EXPECT_EQ(Game.MoveCount, 1);
+    EXPECT_EQ(Game.MoveCount, 0) << "until the move is made there is nothing to redo";
     EXPECT_EQ(Game.GameOver, 0) << "the marked group itself is still a pair";
     EXPECT_EQ(Game.Busy, 0);
 
@@ -427,6 +427,7 @@ TEST_F(Moves, AnimatedRemovalWaitsForTheDisappearFrames)
     EXPECT_EQ(Game.AnimTimerOn, 0);
     EXPECT_FALSE(IsTimer1Running());
     EXPECT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(Game.MoveCount, 1);
 
     // A second click while the frames still run removes the group at once.
     SetSheet(AnimatedTiles, sheet);
