@@ -62,5 +62,7 @@ std::vector<PlatformRect> MenuBarItemRects();
 // Saves the whole main window (menu, bars and client) as a PNG file.
 bool SaveWindowScreenshot(const std::string& path);
 bool SaveSurfacePng(SurfaceId surface, const std::string& path);
+// The text of a score bar part as it is drawn, shortened when it does not fit.
+std::string ScoreBarShownText(int part);
 // Text of the help viewer, empty when it is not open.
 std::string HelpViewerText();

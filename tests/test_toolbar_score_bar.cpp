@@ -414,6 +414,44 @@ TEST_F(ToolbarScoreBar, ScoreIsShownWholeWhateverItsSize)
     }
 }
 
+// Figures of thousands show whole: on the largest sheet (200 x 160 cells of
+// 4 pixels), where a kind may hold all 32000 tiles and the score of one group
+// has ten digits, and in a window as narrow as 50 cells of 4 pixels, whose
+// parts are 25 pixels wide.
+TEST_F(ToolbarScoreBar, FiguresOfThousandsShowWhole)
+{
+    struct Case {
+        int columns;
+        int32_t count;
+        double score;
+    };
+    const Case cases[] = {
+        {200, 32000, 1023872004},  // a group of 32000: 31998 squared
+        {50, 8000, 63968004},
+    };
+    SendCommand(CmdCellMicro);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        ASSERT_EQ(SetSheetSize(c.columns, 160), 1);
+        ProcessPendingEvents();
+        for (int k = 1; k <= 5; ++k)
+            Game.Counts[k] = c.count - (k - 1) * 1111;
+        GroupSize() = c.count;
+        Game.Score = c.score;
+        UpdateScoreTexts();
+        ProcessPendingEvents();
+        for (int part = 0; part < 7; ++part) {
+            SCOPED_TRACE(part);
+            EXPECT_NE(ScoreBarText(part), " ");
+            EXPECT_EQ(ScoreBarShownText(part), ScoreBarText(part));
+        }
+        SaveWindowScreenshot("/tmp/faults-scorebar-" + std::to_string(c.columns) + ".png");
+    }
+    SendCommand(CmdCellNormal);
+    SetSheetSize(16, 12);
+    StartGameWithKinds(5);
+}
+
 TEST_F(ToolbarScoreBar, IconRowHoldsOneIconPerKindOverItsPart)
 {
     // Every kind icon differs from the plain band, so a missing one shows.

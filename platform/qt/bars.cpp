@@ -2,6 +2,8 @@
 // tooltips from the string table and the read-only move counter, and the
 // score bar of sunken text panels laid over its bottom.
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
@@ -22,6 +24,7 @@
 #include "platform/dib_decode.h"
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/platform_internal.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 
 using namespace PlatformInternal;
@@ -37,6 +40,8 @@ constexpr int SeparatorWidth = 8;
 constexpr int ButtonTop = (ToolbarBarHeight - ButtonSize) / 2;
 constexpr int MaxToolbarButtons = 256;
 constexpr int MaxScoreBarParts = 256;
+// Below this a figure is no longer worth shrinking: it is shortened instead.
+constexpr int MinFigurePixels = 6;
 
 void SendRightClick(int control)
 {
@@ -121,24 +126,59 @@ public:
     std::vector<int> Edges;
     std::vector<QString> Texts;
 
+    // The panel of part i, empty when the part has no room.
+    QRect Panel(size_t i) const
+    {
+        int left = 0;
+        for (size_t k = 0; k < Edges.size(); ++k) {
+            int right = Edges[k] < 0 ? width() : std::min(Edges[k], width());
+            if (k == i)
+                return right > left + 2 ? QRect(left, 2, right - left - 2, height() - 2) : QRect();
+            left = std::max(left, right);
+        }
+        return QRect();
+    }
+    static QRect Inside(const QRect& panel) { return panel.adjusted(3, 1, -2, -1); }
+
+    // The font part i is drawn in: the bar's own, or, for a figure too wide
+    // for its part (a count of thousands in a narrow window, the score of a
+    // huge group), the same font made smaller until the figure fits whole.
+    QFont PartFont(size_t i) const
+    {
+        QFont shown = font();
+        const QRect panel = Panel(i);
+        if (panel.isEmpty() || i >= Texts.size())
+            return shown;
+        const int room = Inside(panel).width();
+        int size = QFontInfo(shown).pixelSize();
+        while (size > MinFigurePixels && QFontMetrics(shown).horizontalAdvance(Texts[i]) > room)
+            shown.setPixelSize(--size);
+        return shown;
+    }
+
+    // The text of part i as it is drawn.
+    QString ShownText(size_t i) const
+    {
+        const QRect panel = Panel(i);
+        if (panel.isEmpty() || i >= Texts.size())
+            return QString();
+        return QFontMetrics(PartFont(i)).elidedText(Texts[i], Qt::ElideRight, Inside(panel).width());
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        int left = 0;
         for (size_t i = 0; i < Edges.size(); ++i) {
-            int right = Edges[i] < 0 ? width() : std::min(Edges[i], width());
-            if (right > left + 2) {
-                QRect panel(left, 2, right - left - 2, height() - 2);
-                qDrawShadePanel(&painter, panel, palette(), true, 1);
-                if (i < Texts.size()) {
-                    QRect inside = panel.adjusted(3, 1, -2, -1);
-                    QString text = fontMetrics().elidedText(Texts[i], Qt::ElideRight, inside.width());
-                    painter.setPen(palette().color(QPalette::WindowText));
-                    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, text);
-                }
+            const QRect panel = Panel(i);
+            if (panel.isEmpty())
+                continue;
+            qDrawShadePanel(&painter, panel, palette(), true, 1);
+            if (i < Texts.size()) {
+                painter.setFont(PartFont(i));
+                painter.setPen(palette().color(QPalette::WindowText));
+                painter.drawText(Inside(panel), Qt::AlignLeft | Qt::AlignVCenter, ShownText(i));
             }
-            left = std::max(left, right);
         }
     }
 
@@ -373,6 +413,15 @@ void SetScoreBarText(int part, const std::string& text)
     TheScoreBar->Texts[size_t(part)] = FromUtf8(text);
     TheScoreBar->update();
 }
+
+#ifdef KAITEL_TEST_HOOKS
+std::string ScoreBarShownText(int part)
+{
+    if (!TheScoreBar || part < 0)
+        return std::string();
+    return ToUtf8(TheScoreBar->ShownText(size_t(part)));
+}
+#endif
 
 std::string ScoreBarText(int part)
 {
