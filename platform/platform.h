@@ -255,6 +255,7 @@ struct FileDialogRequest {
     std::string InitialFolder;  // start folder
     std::string FileName;       // in: proposed name; out: the chosen path
     bool Save;                  // save dialog instead of open
+    std::vector<std::string> Places = {};  // folders offered in the side panel too
 };
 
 // Returns true and fills FileName with the full path when a file was chosen.

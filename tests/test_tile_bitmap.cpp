@@ -4,6 +4,8 @@
 // set and changing the cell size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +16,9 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "platform/dib_decode.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
@@ -834,6 +838,106 @@ TEST_F(TileBitmapTest, TheBuiltInImagesAndTheShippedTileSets)
 
 // The five kinds and their marked images stay apart at the smallest cell
 // size, where shrinking has ANDed 64 pixels into each.
+// The built-in tiles ship as a file as well: choosing it through the Bitmap
+// command (whose dialog offers the shipped sets in its side panel) brings
+// back the built-in look at every cell size.
+TEST_F(TileBitmapTest, TheShippedPlainFileIsTheBuiltInTiles)
+{
+    const std::string plain = DataDirectory() + "tiles/plain.bmp";
+    ASSERT_TRUE(LoadTileBitmap(DataDirectory() + "tiles/michi.bmp"));
+    QueueFileDialogAnswer(plain);
+    WindowMessage command{};
+    command.Kind = MessageKind::Command;
+    command.Id = CmdBitmap;
+    MainWindowProcedure(command);
+    ProcessPendingEvents();
+    const FileDialogRequest asked = LastFileDialogRequest();
+    EXPECT_EQ(asked.FilterPattern, "*.bmp");
+    EXPECT_EQ(asked.InitialFolder, ProgramDirectory) << "it still starts in the program's folder";
+    EXPECT_EQ(asked.Places, std::vector<std::string>{DataDirectory() + "tiles/"});
+    EXPECT_TRUE(FileDialogRecord.Places.empty()) << "other file dialogs offer no tile sets";
+    EXPECT_EQ(BitmapPath, plain);
+    ASSERT_EQ(Game.TileSetType, PlainTiles);
+    EXPECT_FALSE(BuiltInLoaded()) << "read from the file";
+
+    for (int size : {32, 16, 8, 4}) {
+        SCOPED_TRACE(size);
+        Game.CellSize = size;
+        std::vector<Colour> fromFile, builtIn;
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(LoadTileBitmap(pass == 0 ? plain : ""));
+            std::vector<Colour>& pixels = pass == 0 ? fromFile : builtIn;
+            for (int y = 0; y < 2 * size; ++y)
+                for (int x = 0; x < 6 * size; ++x)
+                    pixels.push_back(SurfacePixel(TileBitmap, x, y));
+            for (int x = 0; x < 100; ++x)
+                pixels.push_back(SurfacePixel(TileBitmap, x, 512 + 10));
+        }
+        EXPECT_EQ(fromFile, builtIn);
+    }
+}
+
+// The shipped Animated set is drawn for 32-pixel cells (20 frames of 32, two
+// rows per kind), so that at cell size 32 every frame is the drawing itself,
+// not a stretched one; the stone, the shadows and the light around the balls
+// are neutral grey at every size, with no tinted specks.
+TEST_F(TileBitmapTest, TheShippedAnimatedSetIsDrawnFor32PixelCells)
+{
+    const std::string path = DataDirectory() + "tiles/animated.bmp";
+    Dib dib;
+    ASSERT_TRUE(LoadDibFile(path, dib));
+    const DibHeader header = ReadHeaderFields(dib);
+    ASSERT_EQ(header.Width, 640);
+    ASSERT_EQ(header.Height, 352);
+    std::vector<uint32_t> image;
+    const size_t offset = PixelOffset(dib);
+    ASSERT_TRUE(DecodeDibStretched(dib.Block.data(), offset, dib.Block.data() + offset, dib.Block.size() - offset, 0,
+                                   0, 640, 352, 640, 352, image));
+    auto imagePixel = [&](int x, int y) { return Colour(image[size_t(y) * 640 + size_t(x)]); };
+    auto isGrey = [](Colour c) { return (c >> 16) == ((c >> 8) & 255) && ((c >> 8) & 255) == (c & 255); };
+
+    ASSERT_TRUE(LoadTileBitmap(path));
+    ASSERT_EQ(Game.TileSetType, AnimatedTiles);
+    for (int kind = 1; kind <= 5; ++kind)
+        for (int frame = 0; frame < 20; ++frame)
+            for (int half = 0; half < 2; ++half) {
+                const int imageRow = 2 * kind - 1 + half, tileRow = 3 * kind - 1 + half;
+                int differing = 0;
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        differing += SurfacePixel(TileBitmap, frame * 32 + x, tileRow * 32 + y) !=
+                                     imagePixel(frame * 32 + x, imageRow * 32 + y);
+                EXPECT_EQ(differing, 0) << "kind " << kind << " frame " << frame << " row " << imageRow;
+            }
+
+    // Outside the largest ball (the swollen selection frames) a cell holds
+    // only stone, shadow and light.
+    for (int size : {32, 16, 8, 4}) {
+        SCOPED_TRACE(size);
+        Game.CellSize = size;
+        ScaleTiles();
+        // A shrunk pixel lies outside when all the drawn pixels it comes
+        // from do.
+        const int from = 32 / size;
+        auto outside = [&](int x, int y) {
+            const double nearX = std::clamp(15.6, x * from + 0.5, (x + 1) * from - 0.5);
+            const double nearY = std::clamp(15.6, y * from + 0.5, (y + 1) * from - 0.5);
+            return std::hypot(nearX - 15.6, nearY - 15.6) > 16.5;
+        };
+        int tinted = 0;
+        for (int row = 1; row <= 15; ++row)
+            for (int frame = 0; frame < (row % 3 == 1 ? 1 : 20); ++frame)  // one still image per kind
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        if (outside(x, y))
+                            tinted += !isGrey(SurfacePixel(TileBitmap, frame * size + x, row * size + y));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                tinted += !isGrey(SurfacePixel(TileBitmap, x, y));
+        EXPECT_EQ(tinted, 0);
+    }
+}
+
 TEST_F(TileBitmapTest, TheBuiltInKindsStayApartAtFourPixels)
 {
     ASSERT_TRUE(LoadTileBitmap(""));

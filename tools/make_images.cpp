@@ -5,8 +5,9 @@
 //   106  the score bar icons, 60 x 20, 16 colours: a pointing hand and SCORE
 //   128  the toolbar images, 96 x 16, 16 colours: New, High Score, Again,
 //        Undo, Redo and a blank
+//   <data_dir>/tiles/plain.bmp     image 103 as a file, to choose it again
 //   <data_dir>/tiles/michi.bmp     256 x 128 path tiles
-//   <data_dir>/tiles/animated.bmp  480 x 384 animated balls, 20 frames of 24
+//   <data_dir>/tiles/animated.bmp  640 x 352 animated balls, 20 frames of 32
 //
 // Usage: make_images <output.cpp> <data_dir>
 //
@@ -442,21 +443,30 @@ int DitheredLevel(const std::vector<int>& chain, double value, double threshold)
     return (value - below) / (above - below) > threshold ? above : below;
 }
 
-std::vector<RegionChains> SnapCanvasToChains(Canvas& canvas, bool dither)
+// Regions listed in greyRegions are grey (stone, shadows): their three
+// channels share one chain, so that a grey pixel stays grey, whatever the
+// coloured border pixels counted in its region.
+std::vector<RegionChains> SnapCanvasToChains(Canvas& canvas, bool dither, const std::vector<int>& greyRegions = {})
 {
     int regions = *std::max_element(canvas.Regions.begin(), canvas.Regions.end()) + 1;
     std::vector<RegionChains> chains(static_cast<size_t>(regions));
-    for (int region = 0; region < regions; ++region)
+    for (int region = 0; region < regions; ++region) {
+        const bool grey = std::find(greyRegions.begin(), greyRegions.end(), region) != greyRegions.end();
         for (int k = 0; k < 3; ++k) {
             std::vector<double> histogram(256, 0);
             bool any = false;
             for (size_t i = 0; i < canvas.Pixels.size(); ++i)
                 if (canvas.Regions[i] == region) {
-                    histogram[size_t(ToByte(ChannelOf(canvas.Pixels[i], k)))] += 1;
+                    if (grey)
+                        for (int channel = 0; channel < 3; ++channel)
+                            histogram[size_t(ToByte(ChannelOf(canvas.Pixels[i], channel)))] += 1;
+                    else
+                        histogram[size_t(ToByte(ChannelOf(canvas.Pixels[i], k)))] += 1;
                     any = true;
                 }
             chains[size_t(region)].Channel[k] = any ? BestChain(histogram) : std::vector<int>{0};
         }
+    }
     for (size_t i = 0; i < canvas.Pixels.size(); ++i) {
         const RegionChains& own = chains[size_t(canvas.Regions[i])];
         if (canvas.Edges[i] < 0) {
@@ -587,7 +597,7 @@ void ReduceTo256(const Canvas& canvas, const std::vector<RegionChains>& chains, 
 
 // Regions of the Plain and Animated drawings: the stone, then the balls.
 constexpr int StoneRegion = 0;
-int BallRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
+constexpr int BallRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 
 Canvas DrawPlainTiles()
 {
@@ -728,51 +738,66 @@ Canvas DrawMichiTiles()
 }
 
 // ---------------------------------------------------------------------------
-// The Animated tiles: 24-pixel cells, 20 frames
+// The Animated tiles: 32-pixel cells, 20 frames, 640 x 352
+//
+// Row 0 holds the empty cell; kind k has its selection frames in row 2k - 1,
+// the first of which is also its still image, and its disappear frames in
+// row 2k. Drawn at the largest cell size, they are shown without stretching
+// and shrink by exact halves. The stone, the shadows on it and the light
+// ring over it are plain grey: three equal channels fit one chain and AND
+// to one value, so no pixel can snap or shrink into a coloured speck.
 
 constexpr int AnimatedFrames = 20;
+constexpr int ShadowRegion = BallRegion(5, true) + 1;
 
-Canvas DrawAnimatedTiles()
+Rgb GreyStone(double u, double v, double size, int seed)
 {
-    const int cell = 24;
-    const double radius = 10.0, centre = 11.7;
-    Canvas canvas = MakeCanvas(AnimatedFrames * cell, 16 * cell, {0, 0, 0});
+    const double level = Stone(u, v, size, seed).G;
+    return {level, level, level};
+}
+
+Canvas DrawAnimated32Tiles()
+{
+    const int cell = 32;
+    const double radius = 13.3, centre = 15.6;
+    Canvas canvas = MakeCanvas(AnimatedFrames * cell, 11 * cell, {0, 0, 0});
     for (int column = 0; column < AnimatedFrames; ++column)
         RenderSquare(canvas, column * cell, 0, cell, 6,
-                     [&](double u, double v) { return Sample{Stone(u, v, cell, 23), StoneRegion}; });
+                     [&](double u, double v) { return Sample{GreyStone(u, v, cell, 23), StoneRegion}; });
     for (int kind = 1; kind <= 5; ++kind) {
         const BallPaint& paint = Balls[kind - 1];
         auto ballCell = [&](int ox, int oy, double scale, double brightness, double sparkle) {
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
-                Rgb stone = Stone(u, v, cell, 23);
+                Rgb stone = GreyStone(u, v, cell, 23);
                 double r = radius * scale;
-                Rgb ground = r < 0.05 ? stone : Darken(stone, ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale));
+                double shadow = r < 0.05 ? 0 : ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale);
+                Rgb ground = Darken(stone, shadow);
                 double d = std::hypot(u - centre, v - centre);
-                Sample sample{ground, StoneRegion};
+                // The shadow takes levels of its own, so that its few
+                // darker values do not snap to the stone's far ones.
+                Sample sample{ground, shadow > 0.03 ? ShadowRegion : StoneRegion};
                 if (d < r)
                     sample = Sample{BallOver(u, v, centre, centre, r, paint, brightness, false, ground), BallRegion(kind, false)};
                 if (sparkle > 0) {
                     // a thin ring of light that widens while the ball goes
                     double ringRadius = radius * (1.05 - 0.55 * scale);
-                    double ring = SmoothStep(1.3, 0.0, std::fabs(d - ringRadius)) * sparkle;
-                    sample.Colour = Mix(sample.Colour, Rgb{255, 255, 240}, Clamp(ring, 0.0, 1.0) * 0.8);
+                    double ring = SmoothStep(1.6, 0.0, std::fabs(d - ringRadius)) * sparkle;
+                    sample.Colour = Mix(sample.Colour, Rgb{252, 252, 252}, Clamp(ring, 0.0, 1.0) * 0.8);
                 }
                 return sample;
             });
         };
-        // the still image, repeated along its row
-        for (int column = 0; column < AnimatedFrames; ++column)
-            ballCell(column * cell, (3 * kind - 2) * cell, 1.0, 1.0, 0);
-        // selection: the ball swells and glows, and settles back
+        // selection: the ball swells and glows, and settles back; frame 0
+        // is the ball at rest
         for (int frame = 0; frame < AnimatedFrames; ++frame) {
             double phase = (1 - std::cos(2 * M_PI * frame / AnimatedFrames)) / 2;
-            ballCell(frame * cell, (3 * kind - 1) * cell, 1.0 + 0.14 * phase, 1.0 + 0.28 * phase, 0);
+            ballCell(frame * cell, (2 * kind - 1) * cell, 1.0 + 0.12 * phase, 1.0 + 0.28 * phase, 0);
         }
         // disappearing: the ball shrinks to nothing inside a fading ring
         for (int frame = 0; frame < AnimatedFrames; ++frame) {
             double t = double(frame + 1) / AnimatedFrames;
             double scale = frame == AnimatedFrames - 1 ? 0 : std::pow(1 - t, 0.8);
-            ballCell(frame * cell, 3 * kind * cell, scale, 1.0 + 0.4 * t, frame < AnimatedFrames - 1 ? 1 - t : 0);
+            ballCell(frame * cell, 2 * kind * cell, scale, 1.0 + 0.4 * t, frame < AnimatedFrames - 1 ? 1 - t : 0);
         }
     }
     return canvas;
@@ -1021,13 +1046,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_images: cannot write %s\n", source.c_str());
         return 1;
     }
+    const std::string plainPath = dataDirectory + "/tiles/plain.bmp";
     const std::string michiPath = dataDirectory + "/tiles/michi.bmp";
     const std::string animatedPath = dataDirectory + "/tiles/animated.bmp";
     Canvas michi = DrawMichiTiles();
     SnapCanvasToChains(michi, false);
-    Canvas animated = DrawAnimatedTiles();
-    SnapCanvasToChains(animated, false);
-    if (!WriteBmpFile(michiPath, Make24BitDib(michi), 0) || !WriteBmpFile(animatedPath, Make24BitDib(animated), 0)) {
+    Canvas animated = DrawAnimated32Tiles();
+    SnapCanvasToChains(animated, false, {StoneRegion, ShadowRegion});
+    // The built-in tiles as a file too, so that a player can choose them
+    // again after another set.
+    if (!WriteBmpFile(plainPath, tiles, uint32_t(palette.size() * 4)) ||
+        !WriteBmpFile(michiPath, Make24BitDib(michi), 0) || !WriteBmpFile(animatedPath, Make24BitDib(animated), 0)) {
         std::fprintf(stderr, "make_images: cannot write the tile sets into %s/tiles\n", dataDirectory.c_str());
         return 1;
     }

@@ -74,7 +74,12 @@ void KindCountCommand(int kinds)
 void BitmapCommand()
 {
     PrepareFileDialog(BitmapPath, "Bitmap", "*.bmp");
-    if (ShowFileDialog(FileDialogRecord))
+    // The tile sets the game ships, the built-in Plain tiles among them, are
+    // one click away in the side panel.
+    FileDialogRecord.Places = {DataDirectory() + "tiles/"};
+    const bool chosen = ShowFileDialog(FileDialogRecord);
+    FileDialogRecord.Places.clear();
+    if (chosen)
         ApplyTileBitmap();
 }
 

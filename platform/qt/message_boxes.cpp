@@ -193,6 +193,15 @@ bool ShowFileDialog(FileDialogRequest& request)
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.FileName.empty())
         dialog.selectFile(FromUtf8(request.FileName));
+    if (!request.Places.empty()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const std::string& place : request.Places) {
+            const QUrl url = QUrl::fromLocalFile(QDir::cleanPath(FromUtf8(place)));
+            if (!places.contains(url))
+                places.append(url);
+        }
+        dialog.setSidebarUrls(places);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QStringList chosen = dialog.selectedFiles();
