@@ -9,9 +9,11 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xdotool imagemagick)
-fi
+case "${1:-}" in
+  --tests) packages+=(xvfb xdotool imagemagick) ;;
+  # scripts/measure-startup.sh: a server, its event probe and /usr/bin/time
+  --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev time) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
