@@ -97,6 +97,7 @@ std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
 std::deque<ModalAnswer> ModalAnswers;
 std::deque<std::string> FileDialogAnswers;
+FileDialogRequest LastFileDialog;
 bool CopyLogEnabled = false;
 std::vector<SurfaceCopyRecord> CopyLog;
 #endif
@@ -557,6 +558,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 bool ShowFileDialog(FileDialogRequest& request)
 {
 #ifdef KAITEL_TEST_HOOKS
+    LastFileDialog = request;
     if (!FileDialogAnswers.empty()) {
         std::string answer = FileDialogAnswers.front();
         FileDialogAnswers.pop_front();
@@ -920,6 +922,17 @@ DialogId RunningModalDialog()
 void QueueFileDialogAnswer(const std::string& path)
 {
     FileDialogAnswers.push_back(path);
+}
+
+FileDialogRequest LastFileDialogRequest()
+{
+    return LastFileDialog;
+}
+
+// Nothing is drawn, so nothing is shortened.
+std::string ScoreBarShownText(int part)
+{
+    return ScoreBarText(part);
 }
 
 void EnableCopyLog(bool enabled)

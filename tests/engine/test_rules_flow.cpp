@@ -47,6 +47,38 @@ protected:
     }
 };
 
+// The history past the current move names a lone tile (left from an
+// earlier game, or damaged). While the clicked group waits for its
+// disappear frames, and after that wait was dropped, Redo has nothing to
+// redo; a stored move of a lone tile is never made.
+TEST_F(RuleFlow, RedoNeverMakesAStaleOrLoneMove)
+{
+    SetSheet(AnimatedTiles, {"113", "224"});
+    Game.MoveHistory[1] = {2, 1};
+    MarkGroup(0, 0);
+    BoardClick(0, 0);
+    ASSERT_EQ(Game.AnimState, AnimDisappearing);
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "after the wait was dropped" : "while waiting");
+        if (dropped)
+            Game.AnimState = AnimIdle;  // as a lost focus does
+        RedoMove();
+        EXPECT_EQ(Game.MovePos, 0);
+        EXPECT_EQ(Game.MoveCount, 0);
+        EXPECT_EQ(Game.Score, 0);
+        EXPECT_EQ(Rest(), 6);
+    }
+
+    SetSheet(PlainTiles, {"113", "224"});
+    Game.MoveHistory[1] = {2, 1};
+    Game.MoveCount = 1;
+    RedoMove();
+    EXPECT_EQ(Game.MovePos, 0);
+    EXPECT_EQ(Game.MoveCount, 0) << "nothing past it can be redone";
+    EXPECT_EQ(Game.Score, 0);
+    EXPECT_EQ(Rest(), 6);
+}
+
 TEST_F(RuleFlow, UndoReplaysToTheSameSheetAndRedoMakesTheMoveAgain)
 {
     for (uint8_t tileSet : {uint8_t(PlainTiles), uint8_t(MichiTiles)}) {

@@ -65,8 +65,11 @@ TEST_F(RuleOutwardCalls, TheAnimatedSetStartsTheDisappearFramesBeforeRemoving)
     BoardClick(0, 0);
     EXPECT_EQ(Game.AnimState, AnimDisappearing);
     EXPECT_EQ(SheetAsRows(), (std::vector<std::string>{"11", "22"})) << "nothing removed yet";
+    // The move is not made yet: nothing is left to redo, and the counter
+    // says so.
+    EXPECT_EQ(Game.MoveCount, Game.MovePos);
     EXPECT_EQ(TakeOutwardLog(), (Calls{"PlaySoundFile(Click)", "SetRedoButton(false)", "StopAnimTimer",
-                                       "DisappearStep", "StartAnimTimer"}));
+                                       "DisappearStep", "StartAnimTimer", "UpdateMoveCounter"}));
 }
 
 }  // namespace
