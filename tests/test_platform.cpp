@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -1030,6 +1031,34 @@ TEST(PlatformFileDialogs, TheRealDialogShowsFilterFolderAndName)
     }, 50);
     request.FileName = "";
     EXPECT_FALSE(ShowFileDialog(request));
+
+    // Places join the side panel; the dialog still starts in its folder.
+    const std::filesystem::path place = folder / "tiles";
+    std::filesystem::create_directories(place);
+    request.Places = {place.string() + "/"};
+    QList<QUrl> sidebar;
+    WhenModalIsUp([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        sidebar = dialog->sidebarUrls();
+        directory = dialog->directory().absolutePath();
+        dialog->reject();
+    }, 50);
+    EXPECT_FALSE(ShowFileDialog(request));
+    EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(QString::fromStdString(place.string()))));
+    EXPECT_GE(sidebar.size(), 2) << "the usual places stay";
+    EXPECT_EQ(directory.toStdString(), folder.string());
+    // Only for that dialog: the toolkit keeps no trace of the place.
+    request.Places.clear();
+    WhenModalIsUp([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            sidebar = dialog->sidebarUrls();
+            dialog->reject();
+        }
+    }, 50);
+    EXPECT_FALSE(ShowFileDialog(request));
+    EXPECT_FALSE(sidebar.contains(QUrl::fromLocalFile(QString::fromStdString(place.string()))));
     std::filesystem::remove_all(folder);
 }
 

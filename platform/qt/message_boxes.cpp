@@ -193,16 +193,29 @@ bool ShowFileDialog(FileDialogRequest& request)
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.FileName.empty())
         dialog.selectFile(FromUtf8(request.FileName));
+    // The places join the side panel for this dialog only: the toolkit keeps
+    // the panel in its own settings when the dialog closes, so they are
+    // taken out again before, and the player's own places stay as they are.
+    QList<QUrl> added;
     if (!request.Places.empty()) {
         QList<QUrl> places = dialog.sidebarUrls();
         for (const std::string& place : request.Places) {
             const QUrl url = QUrl::fromLocalFile(QDir::cleanPath(FromUtf8(place)));
-            if (!places.contains(url))
+            if (!places.contains(url)) {
                 places.append(url);
+                added.append(url);
+            }
         }
         dialog.setSidebarUrls(places);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!added.isEmpty()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const QUrl& url : added)
+            places.removeAll(url);
+        dialog.setSidebarUrls(places);
+    }
+    if (!accepted)
         return false;
     QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
