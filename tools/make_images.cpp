@@ -443,30 +443,21 @@ int DitheredLevel(const std::vector<int>& chain, double value, double threshold)
     return (value - below) / (above - below) > threshold ? above : below;
 }
 
-// Regions listed in greyRegions are grey (stone, shadows): their three
-// channels share one chain, so that a grey pixel stays grey, whatever the
-// coloured border pixels counted in its region.
-std::vector<RegionChains> SnapCanvasToChains(Canvas& canvas, bool dither, const std::vector<int>& greyRegions = {})
+std::vector<RegionChains> SnapCanvasToChains(Canvas& canvas, bool dither)
 {
     int regions = *std::max_element(canvas.Regions.begin(), canvas.Regions.end()) + 1;
     std::vector<RegionChains> chains(static_cast<size_t>(regions));
-    for (int region = 0; region < regions; ++region) {
-        const bool grey = std::find(greyRegions.begin(), greyRegions.end(), region) != greyRegions.end();
+    for (int region = 0; region < regions; ++region)
         for (int k = 0; k < 3; ++k) {
             std::vector<double> histogram(256, 0);
             bool any = false;
             for (size_t i = 0; i < canvas.Pixels.size(); ++i)
                 if (canvas.Regions[i] == region) {
-                    if (grey)
-                        for (int channel = 0; channel < 3; ++channel)
-                            histogram[size_t(ToByte(ChannelOf(canvas.Pixels[i], channel)))] += 1;
-                    else
-                        histogram[size_t(ToByte(ChannelOf(canvas.Pixels[i], k)))] += 1;
+                    histogram[size_t(ToByte(ChannelOf(canvas.Pixels[i], k)))] += 1;
                     any = true;
                 }
             chains[size_t(region)].Channel[k] = any ? BestChain(histogram) : std::vector<int>{0};
         }
-    }
     for (size_t i = 0; i < canvas.Pixels.size(); ++i) {
         const RegionChains& own = chains[size_t(canvas.Regions[i])];
         if (canvas.Edges[i] < 0) {
@@ -754,6 +745,31 @@ Rgb GreyStone(double u, double v, double size, int seed)
 {
     const double level = Stone(u, v, size, seed).G;
     return {level, level, level};
+}
+
+// Puts the Animated drawing on its chains: the balls as in every drawing; the
+// stone and its shadows on one chain shared by the three channels, so that a
+// grey pixel stays grey whatever the coloured border pixels counted in its
+// region would make of each channel alone.
+void SnapAnimated32Tiles(Canvas& canvas)
+{
+    const Canvas drawn = canvas;
+    SnapCanvasToChains(canvas, false);
+    for (int region : {StoneRegion, ShadowRegion}) {
+        std::vector<double> histogram(256, 0);
+        for (size_t i = 0; i < drawn.Pixels.size(); ++i)
+            if (drawn.Regions[i] == region)
+                for (int k = 0; k < 3; ++k)
+                    histogram[size_t(ToByte(ChannelOf(drawn.Pixels[i], k)))] += 1;
+        const std::vector<int> chain = BestChain(histogram);
+        for (size_t i = 0; i < drawn.Pixels.size(); ++i) {
+            if (drawn.Regions[i] != region || drawn.Edges[i] >= 0)
+                continue;
+            const Rgb& c = drawn.Pixels[i];
+            canvas.Pixels[i] = {double(NearestLevel(chain, c.R)), double(NearestLevel(chain, c.G)),
+                                double(NearestLevel(chain, c.B))};
+        }
+    }
 }
 
 Canvas DrawAnimated32Tiles()
@@ -1052,7 +1068,7 @@ int main(int argc, char** argv)
     Canvas michi = DrawMichiTiles();
     SnapCanvasToChains(michi, false);
     Canvas animated = DrawAnimated32Tiles();
-    SnapCanvasToChains(animated, false, {StoneRegion, ShadowRegion});
+    SnapAnimated32Tiles(animated);
     // The built-in tiles as a file too, so that a player can choose them
     // again after another set.
     if (!WriteBmpFile(plainPath, tiles, uint32_t(palette.size() * 4)) ||
