@@ -5,7 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/scripts/install-deps.sh"
 # The player's build has a folder of its own, so that ./test.sh (build-test/,
-# build-asan/) never reconfigures it and neither forces the other to rebuild.
+# build-null/, build-asan/) never reconfigures it and neither forces the other
+# to rebuild.
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release \
   -DKAITEL_PLATFORM=qt -DKAITEL_TESTS=OFF -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=OFF >/dev/null
 cmake --build "$here/build" -j"$(nproc)" --target kaitel32
