@@ -2,6 +2,7 @@
 
 #include "resources/resources.h"
 #include "window/board_geometry.h"
+#include "window/keyboard_cursor.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
@@ -64,6 +65,7 @@ void DrawCell(int column, int row, int topOffset)
     CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
     CopySurfaceRect(WindowSurface, BoardLeft + column * size, topOffset + row * size, size, size,
                     TileBitmap, sourceColumn * size, sourceRow * size);
+    DrawKeyboardCursorOver(column, row, topOffset);
 }
 
 void PaintBoard(const PlatformRect& update)

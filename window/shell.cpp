@@ -17,6 +17,7 @@
 #include "sound/background_music.h"
 #include "sound/sound_dialog.h"
 #include "window/board_view.h"
+#include "window/keyboard_cursor.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
@@ -289,6 +290,7 @@ int MainWindowProcedure(const WindowMessage& message)
         TimerTick();
         break;
     case MessageKind::MouseMove:
+        KeyboardCursorFollowPointer(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset());
         BoardMouseMove(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset(), message.Keys);
         break;
     case MessageKind::LeftButtonUp:
@@ -296,6 +298,11 @@ int MainWindowProcedure(const WindowMessage& message)
         break;
     case MessageKind::RightButtonDown:
         UndoMove();
+        break;
+    case MessageKind::KeyPress:
+        // Board keys play as the pointer does; like pointer messages they
+        // leave Busy to the routines they call.
+        KeyboardCursorKey(message.Id);
         break;
     case MessageKind::MusicNotify:
         Game.Busy = 1;
