@@ -20,6 +20,7 @@
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
 #include "window/shell.h"
+#include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 
 namespace {
@@ -324,6 +325,47 @@ TEST_F(KeyboardPlay, TheDeviceUsedLastDecidesWhatIsMarked)
     SendKey(KeyRight, true);
     ProcessPendingEvents();
     EXPECT_EQ(KeyboardCursor.Column, 1);
+}
+
+TEST_F(KeyboardPlay, OnAnimatedTilesTheFrameOutlivesTheAnimationAndKeysWaitForTheRemoval)
+{
+    FileDialogRecord.FileName = DataDirectory() + "tiles/animated.bmp";
+    ApplyTileBitmap();
+    ASSERT_EQ(Game.TileSetType, AnimatedTiles);
+    SetSheet(AnimatedTiles, {
+        "231",
+        "221",
+    });
+    DrawAllCells(TopOffset());
+    PressKey(KeyPageDown);
+    PressKey(KeyHome);
+    ASSERT_EQ(GroupSize(), 3);
+    ASSERT_TRUE(Game.AnimTimerOn);
+
+    // The selection frames are drawn over the group, the frame again on top.
+    for (int step = 0; step < 3; ++step) {
+        SelectionStep();
+        EXPECT_TRUE(FrameShownAt(0, 1)) << "selection frame " << step;
+    }
+
+    // Space hands the group to the disappear animation; arrows wait for it,
+    // and a second Space removes it at once, as a second click would.
+    PressKey(KeySpace);
+    ASSERT_EQ(Game.AnimState, AnimDisappearing);
+    EXPECT_EQ(Game.MovePos, 0);
+    DisappearStep();
+    EXPECT_TRUE(FrameShownAt(0, 1));
+    PressKey(KeyRight);
+    EXPECT_EQ(KeyboardCursor.Column, 0);
+    PressKey(KeySpace);
+    EXPECT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(Game.Score, 1.0);
+    Game.AnimState = AnimIdle;
+    StopAnimTimer();
+
+    FileDialogRecord.FileName.clear();
+    ApplyTileBitmap();
+    ASSERT_EQ(Game.TileSetType, PlainTiles);
 }
 
 TEST_F(KeyboardPlay, MenusOpenByTheirMnemonicsAndF1OpensTheHelp)
