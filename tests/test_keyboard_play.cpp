@@ -78,15 +78,19 @@ bool FrameShownAt(int column, int row)
            SurfacePixel(WindowSurface, x + Game.CellSize - 1, y + Game.CellSize - 1) == BlackPen;
 }
 
-// Whether the cell shows exactly its tile image.
-bool CellShowsItsImage(int column, int row)
+// Whether the cell shows exactly its tile image, leaving out a ring of inset
+// pixels; a lone tile, marked but not removable, looks unmarked.
+bool CellShowsItsImage(int column, int row, int inset = 0)
 {
+    uint8_t value = Game.Cells[column][row];
+    if (GroupSize() < 2)
+        value &= KindMask;
     int sourceColumn = 0;
     int sourceRow = 0;
-    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
+    CellImageSource(value, sourceColumn, sourceRow);
     const int size = Game.CellSize;
-    for (int dy = 0; dy < size; ++dy)
-        for (int dx = 0; dx < size; ++dx)
+    for (int dy = inset; dy < size - inset; ++dy)
+        for (int dx = inset; dx < size - inset; ++dx)
             if (SurfacePixel(WindowSurface, 2 + column * size + dx, TopOffset() + row * size + dy) !=
                 SurfacePixel(TileBitmap, sourceColumn * size + dx, sourceRow * size + dy))
                 return false;
@@ -236,6 +240,7 @@ TEST_F(KeyboardPlay, EachStepRedrawsTheCellsItLeavesAndEnters)
         EXPECT_EQ(KeyboardCursor.Row, step.To.second);
         EXPECT_EQ(DrawnCells(TakeCopyLog()), step.Drawn) << "key " << step.Key;
         EXPECT_TRUE(FrameShownAt(step.To.first, step.To.second));
+        EXPECT_TRUE(CellShowsItsImage(step.To.first, step.To.second, 4)) << "inside the frame, after key " << step.Key;
         for (int x = 0; x < 3; ++x)
             for (int y = 0; y < 3; ++y)
                 if (Cell{x, y} != step.To) {

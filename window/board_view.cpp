@@ -59,10 +59,15 @@ void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
 
 void DrawCell(int column, int row, int topOffset)
 {
+    DrawCellAs(column, row, Game.Cells[column][row], topOffset);
+}
+
+void DrawCellAs(int column, int row, uint8_t value, int topOffset)
+{
     const int size = Game.CellSize;
     int sourceColumn = 0;
     int sourceRow = 0;
-    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
+    CellImageSource(value, sourceColumn, sourceRow);
     CopySurfaceRect(WindowSurface, BoardLeft + column * size, topOffset + row * size, size, size,
                     TileBitmap, sourceColumn * size, sourceRow * size);
     DrawKeyboardCursorOver(column, row, topOffset);

@@ -27,6 +27,16 @@ CellPosition ClampToSheet(CellPosition cell)
     return {Clamp(cell.Column, 0, Game.SheetSizeX - 1), Clamp(cell.Row, 0, Game.SheetSizeY - 1)};
 }
 
+// Draws the cell as the player sees it: a lone tile carries the mark but is
+// never shown marked, since it cannot be removed.
+void DrawCellAsSeen(CellPosition cell)
+{
+    uint8_t value = CellAt(cell.Column, cell.Row);
+    if (IsMarked(value) && GroupSize() < 2)
+        value &= KindMask;
+    DrawCellAs(cell.Column, cell.Row, value, TopOffset());
+}
+
 // A one-pixel square ring, inset pixels inside the cell at (x, y).
 void DrawRing(int x, int y, int size, int inset, Colour colour)
 {
@@ -77,14 +87,13 @@ void PlaceCursor(CellPosition from, CellPosition to)
     KeyboardCursor = to;
     KeyboardCursorShown = true;
     if (wasShown && moves)
-        DrawCell(from.Column, from.Row, TopOffset());
+        DrawCellAsSeen(from);
     MarkUnderCursor(to);
     // A frame already standing there survived the marking, which draws
     // through DrawCell; marking may also have started a new sheet.
     if ((wasShown && !moves) || !SheetUsable())
         return;
-    const CellPosition now = ClampToSheet(KeyboardCursor);
-    DrawCell(now.Column, now.Row, TopOffset());
+    DrawCellAsSeen(ClampToSheet(KeyboardCursor));
 }
 
 void RemoveUnderCursor(CellPosition cell)
@@ -141,8 +150,7 @@ void KeyboardCursorFollowPointer(int px, int py)
     const CellPosition pointer = ClampToSheet({px / size, py / size});
     if (KeyboardCursorShown) {
         KeyboardCursorShown = false;
-        const CellPosition shown = ClampToSheet(KeyboardCursor);
-        DrawCell(shown.Column, shown.Row, TopOffset());
+        DrawCellAsSeen(ClampToSheet(KeyboardCursor));
     }
     KeyboardCursor = pointer;
 }
