@@ -98,14 +98,17 @@ void PlaceCursor(CellPosition from, CellPosition to)
 
 void RemoveUnderCursor(CellPosition cell)
 {
-    // As with the pointer, only the group the player sees marked can go: a
-    // cell marked by the pointer meanwhile, or after a removal, is marked
-    // first and removed by the next key.
-    if (!KeyboardCursorShown || !IsMarked(CellAt(cell.Column, cell.Row)) || Game.GameOver) {
-        PlaceCursor(cell, cell);
+    // As with the pointer, only the group the player sees marked can go; a
+    // second key during its disappear animation removes it at once, as a
+    // second click does.
+    if (KeyboardCursorShown && IsMarked(CellAt(cell.Column, cell.Row)) && !Game.GameOver) {
+        BoardClick(cell.Column * Game.CellSize, cell.Row * Game.CellSize);
         return;
     }
-    BoardClick(cell.Column * Game.CellSize, cell.Row * Game.CellSize);
+    // A cell the pointer left unmarked, or one a removal has just filled, is
+    // marked first and removed by the next key.
+    if (Game.AnimState == AnimIdle)
+        PlaceCursor(cell, cell);
 }
 
 }  // namespace
