@@ -21,7 +21,11 @@ cleanup() {
   rm -rf "$stage"
 }
 trap cleanup EXIT
-fail() { echo "test-install: $*" >&2; exit 1; }
+fail() {
+  echo "test-install: $*" >&2
+  [ -s "$stage/game.log" ] && sed 's/^/  game: /' "$stage/game.log" >&2
+  exit 1
+}
 
 DESTDIR="$stage/root" cmake --install "$build" --prefix "$prefix" >/dev/null
 root="$stage/root$prefix"
@@ -70,7 +74,7 @@ export HOME="$home"
 # A private temporary folder, so that no other game running on this machine
 # answers as the running instance.
 export TMPDIR="$stage/tmp"
-(cd "$stage/elsewhere" && exec "$root/bin/kaitel32-play") &
+(cd "$stage/elsewhere" && exec "$root/bin/kaitel32-play") >"$stage/game.log" 2>&1 &
 game=$!
 
 wait_for_window() {

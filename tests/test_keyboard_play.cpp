@@ -318,8 +318,15 @@ TEST_F(KeyboardPlay, TheDeviceUsedLastDecidesWhatIsMarked)
     EXPECT_TRUE(FrameShownAt(2, 1));
     EXPECT_EQ(GroupSize(), 4);
 
-    // The keys move on to the 2s; Return removes them, not the pointer's 3s.
+    // The keys move on to the 2s. A pointer message that does not move the
+    // pointer, as the desktop sends after a window closes, changes nothing.
     PressKey(KeyLeft);
+    ASSERT_TRUE(IsMarked(Game.Cells[1][1]));
+    MoveToCell(2, 1);
+    EXPECT_TRUE(KeyboardCursorShown);
+    EXPECT_TRUE(IsMarked(Game.Cells[1][1]));
+    EXPECT_FALSE(IsMarked(Game.Cells[2][1]));
+    // Return removes the 2s, not the pointer's 3s.
     PressKey(KeyReturn);
     EXPECT_EQ(Game.MovePos, 1);
     EXPECT_EQ(Game.Score, 0.0);

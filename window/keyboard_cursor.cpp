@@ -10,6 +10,11 @@ bool KeyboardCursorShown = false;
 
 namespace {
 
+// Where the last pointer message was, relative to the board's origin.
+bool PointerSeen = false;
+int PointerX = 0;
+int PointerY = 0;
+
 constexpr int BoardLeft = 2;
 
 bool SheetUsable()
@@ -145,10 +150,16 @@ void KeyboardCursorKey(int key)
     PlaceCursor(from, ClampToSheet(to));
 }
 
-void KeyboardCursorFollowPointer(int px, int py)
+bool KeyboardCursorFollowPointer(int px, int py)
 {
+    const bool moved = !PointerSeen || px != PointerX || py != PointerY;
+    PointerSeen = true;
+    PointerX = px;
+    PointerY = py;
+    if (KeyboardCursorShown && !moved)
+        return false;
     if (!SheetUsable() || Game.AnimState != AnimIdle)
-        return;
+        return true;
     const int size = Game.CellSize;
     const CellPosition pointer = ClampToSheet({px / size, py / size});
     if (KeyboardCursorShown) {
@@ -156,6 +167,7 @@ void KeyboardCursorFollowPointer(int px, int py)
         DrawCellAsSeen(ClampToSheet(KeyboardCursor));
     }
     KeyboardCursor = pointer;
+    return true;
 }
 
 void DrawKeyboardCursorOver(int column, int row, int topOffset)

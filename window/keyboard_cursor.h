@@ -17,9 +17,12 @@ extern bool KeyboardCursorShown;
 // pointer was used shows the frame on the pointer's cell without moving.
 void KeyboardCursorKey(int key);
 
-// The pointer moved over the board to (px, py), relative to the board's
-// origin: the cursor hides and waits on the pointer's cell.
-void KeyboardCursorFollowPointer(int px, int py);
+// A pointer message at (px, py), relative to the board's origin. When the
+// pointer has really moved, the cursor hides and waits on the pointer's cell,
+// and the result is true: the pointer marks. A message that does not move
+// the pointer (one the desktop repeats after a window closes) while the keys
+// are in control gives false and changes nothing.
+bool KeyboardCursorFollowPointer(int px, int py);
 
 // Draws the frame over cell (column, row) when the cursor stands there; every
 // routine that draws a cell calls it, so the frame survives redraws.

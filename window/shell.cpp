@@ -289,10 +289,14 @@ int MainWindowProcedure(const WindowMessage& message)
     case MessageKind::Timer:
         TimerTick();
         break;
-    case MessageKind::MouseMove:
-        KeyboardCursorFollowPointer(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset());
-        BoardMouseMove(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset(), message.Keys);
+    case MessageKind::MouseMove: {
+        const int32_t px = UnsignedWord(message.X) - BoardLeft;
+        const int32_t py = UnsignedWord(message.Y) - TopOffset();
+        // Whichever of pointer and keys was used last decides what is marked.
+        if (KeyboardCursorFollowPointer(px, py))
+            BoardMouseMove(px, py, message.Keys);
         break;
+    }
     case MessageKind::LeftButtonUp:
         BoardClick(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset());
         break;
