@@ -3,6 +3,7 @@
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "platform/platform.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
 
 CellPosition KeyboardCursor = {0, 0};
@@ -14,8 +15,6 @@ namespace {
 bool PointerSeen = false;
 int PointerX = 0;
 int PointerY = 0;
-
-constexpr int BoardLeft = 2;
 
 bool SheetUsable()
 {
