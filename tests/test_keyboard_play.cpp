@@ -395,13 +395,22 @@ TEST_F(KeyboardPlay, MenusOpenByTheirMnemonicsAndF1OpensTheHelp)
     PressKey('T');
     EXPECT_TRUE(IsMenuCommandChecked(CmdToolBar));
 
-    // Escape closes an open menu without minimising the window.
+    // Escape closes an open menu, leaving its title lit; a second Escape
+    // leaves the menu bar. Neither minimises the window.
     SendAltKey('F');
     ProcessPendingEvents();
     ASSERT_TRUE(IsMenuOpen());
     PressKey(KeyEscape);
     EXPECT_FALSE(IsMenuOpen());
+    PressKey(KeyEscape);
     EXPECT_FALSE(IsMainWindowMinimized());
+
+    // The board has the keys again.
+    ShowSheet({"11", "23"});
+    PressKey(KeyPageUp);
+    PressKey(KeyHome);
+    EXPECT_TRUE(KeyboardCursorShown);
+    EXPECT_TRUE(IsMarked(Game.Cells[0][0]));
 
     ASSERT_EQ(HelpViewerText(), "");
     PressKey(KeyF1);
