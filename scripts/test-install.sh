@@ -59,7 +59,8 @@ done
 # The installed game, started by its launcher as the menu starts it, in a
 # fresh home without a data folder yet.
 home="$stage/home"
-mkdir -p "$home" "$stage/elsewhere" "$stage/tmp"
+mkdir -p "$home" "$stage/elsewhere" "$stage/tmp" "$stage/runtime"
+chmod 700 "$stage/runtime"
 # Xvfb picks a free display itself and names it on the descriptor given.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$stage/display" >/dev/null 2>&1 &
 xvfb=$!
@@ -71,9 +72,9 @@ done
 export DISPLAY=":$(head -n 1 "$stage/display")"
 unset QT_QPA_PLATFORM XDG_DATA_HOME
 export HOME="$home"
-# A private temporary folder, so that no other game running on this machine
-# answers as the running instance.
-export TMPDIR="$stage/tmp"
+# Private runtime and temporary folders, so that no other game running on
+# this machine answers as the running instance.
+export XDG_RUNTIME_DIR="$stage/runtime" TMPDIR="$stage/tmp"
 (cd "$stage/elsewhere" && exec "$root/bin/kaitel32-play") >"$stage/game.log" 2>&1 &
 game=$!
 
