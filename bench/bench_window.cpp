@@ -1,7 +1,8 @@
 // Timings of the same moves inside the program, run offscreen with the
 // window sized to the largest sheet: the times include drawing the changed
-// cells into the window's back buffer. Also drawing every cell, and saving,
-// reading and opening a saved game of the full sheet.
+// cells into the window's back buffer. Also drawing every cell, saving,
+// reading and opening a saved game of the full sheet, and a step of the
+// keyboard cursor.
 //
 //   kaitel_bench_window --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
+#include "window/keyboard_cursor.h"
 #include "window/shell_shared.h"
 #include "window/tile_bitmap.h"
 
@@ -84,10 +86,38 @@ void BM_OpenSavedGame(benchmark::State& state)
     Game.LoadedGamePath.clear();
 }
 
+// A step of the keyboard cursor, back and forth across the middle of the
+// sheet. Argument 0: inside one group covering the whole sheet, where only the
+// two cells are drawn. Argument 1: between the two halves of the sheet, 16000
+// tiles of one kind and 16000 of another, so that every step unmarks one
+// half and marks the other.
+void BM_KeyboardCursorStep(benchmark::State& state)
+{
+    UseUniformSheet(PlainTiles);
+    if (state.range(0) == 1) {
+        for (int x = Columns / 2; x < Columns; ++x)
+            std::memset(Game.Cells[x], 2, Rows);
+        KindCount(1) = KindCount(2) = Columns * Rows / 2;
+    }
+    DrawAllCells(TopOffset());
+    // The pointer leaves the cursor left of the middle; the first arrow
+    // shows it there.
+    KeyboardCursorFollowPointer((Columns / 2 - 1) * Game.CellSize, Rows / 2 * Game.CellSize);
+    KeyboardCursorKey(KeyLeft);
+    int key = KeyRight;
+    for (auto _ : state) {
+        KeyboardCursorKey(key);
+        key = key == KeyLeft ? KeyRight : KeyLeft;
+    }
+    state.counters["group"] = GroupSize();
+    KeyboardCursorFollowPointer(-1, -1);
+}
+
 BENCHMARK(BM_DrawAllCells)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveGameWriting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGameReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSavedGame)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyboardCursorStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int RunBenchmarks()
 {

@@ -81,6 +81,8 @@ enum class MessageKind {
     LeftButtonUp,     // X, Y client position; Keys
     RightButtonDown,  // X, Y client position; Keys
     MusicNotify,      // the music sequencer finished (Code: notification)
+    KeyPress,         // Id: a board key below, pressed without modifiers
+                      // while the main window has the keyboard focus
 };
 
 constexpr int SizeRestored = 0;
@@ -125,8 +127,23 @@ struct MenuEntry {
     const char* Text;
 };
 
-// Accelerator: a key (an ASCII capital letter, or KeyEscape) with modifiers.
+// Keys beyond the letters and digits, numbered as the original platform's
+// virtual keys. KeyPress messages carry the board keys: Return, Space and
+// PageUp to Down. Accelerators take letters, digits, KeyEscape and KeyF1.
+constexpr int KeyReturn = 0x0D;  // also the keypad's Enter
 constexpr int KeyEscape = 27;
+constexpr int KeySpace = 0x20;
+constexpr int KeyPageUp = 0x21;
+constexpr int KeyPageDown = 0x22;
+constexpr int KeyEnd = 0x23;
+constexpr int KeyHome = 0x24;
+constexpr int KeyLeft = 0x25;
+constexpr int KeyUp = 0x26;
+constexpr int KeyRight = 0x27;
+constexpr int KeyDown = 0x28;
+constexpr int KeyF1 = 0x70;
+
+// Accelerator: a key with modifiers.
 struct AcceleratorEntry {
     int Key;
     bool Control;

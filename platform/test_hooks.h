@@ -52,7 +52,15 @@ std::vector<SurfaceCopyRecord> TakeCopyLog();
 // Sends a real pointer or key event to the client area.
 void SendMouseMove(int x, int y, unsigned keys = 0);
 void SendMouseButton(int x, int y, bool right, bool press, unsigned keys = 0);
+// A key is a capital or small letter, a digit, or one of the Key constants
+// of platform.h (KeyF1 is 0x70, so a small 'p' cannot be sent). It goes
+// where a player's key would: an open menu, the focused control, the active
+// window.
 void SendKey(int key, bool control);
+// Alt with a letter: a menu's mnemonic.
+void SendAltKey(int letter);
+// Whether a menu of the menu bar is open.
+bool IsMenuOpen();
 
 // Where each item of the menu bar lies, in main-window pixels (the bar
 // starts at 0, 0), in the menu's order; an empty rectangle for an item that

@@ -76,6 +76,8 @@ const AcceleratorEntry AcceleratorResource[] = {
     {'U', true, CmdUndo},
     {'R', true, CmdRedo},
     {KeyEscape, false, CmdMinimize},
+    // F1 opens the help, as in every desktop program.
+    {KeyF1, false, CmdHelp},
 };
 const size_t AcceleratorResourceCount = sizeof AcceleratorResource / sizeof AcceleratorResource[0];
 

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 case "${1:-}" in
-  --tests) packages+=(xvfb xdotool imagemagick) ;;
+  --tests) packages+=(xvfb xdotool imagemagick desktop-file-utils appstream) ;;
   # scripts/measure-startup.sh: a server, its event probe and /usr/bin/time
   --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev time) ;;
 esac

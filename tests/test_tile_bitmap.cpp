@@ -974,4 +974,48 @@ TEST_F(TileBitmapTest, TheBuiltInKindsStayApartAtFourPixels)
     Game.CellSize = 32;
 }
 
+// The colour-blind set: at every cell size its five kinds stay apart from
+// each other, also as a deuteranope sees them, and each marked image from its
+// normal one.
+TEST_F(TileBitmapTest, TheColourBlindKindsStayApartAtEveryCellSize)
+{
+    ASSERT_TRUE(LoadTileBitmap(DataDirectory() + "tiles/colour-blind.bmp"));
+    ASSERT_FALSE(BuiltInLoaded());
+    ASSERT_EQ(Game.TileSetType, PlainTiles);
+    // Green-blind sight, as a colour matrix over the red, green and blue.
+    auto deuteranope = [](Colour c) {
+        const double r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return MakeColour(int(0.625 * r + 0.375 * g), int(0.7 * r + 0.3 * g), int(0.3 * g + 0.7 * b));
+    };
+    // The mean distance between two cells' pixels, as seen.
+    auto apart = [](int column, int row, int otherColumn, int otherRow, const std::function<Colour(Colour)>& seen) {
+        const int size = Game.CellSize;
+        double sum = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const Colour a = seen(SurfacePixel(TileBitmap, column * size + x, row * size + y));
+                const Colour b = seen(SurfacePixel(TileBitmap, otherColumn * size + x, otherRow * size + y));
+                for (int shift : {16, 8, 0})
+                    sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+            }
+        return sum / (size * size);
+    };
+    const auto asIs = [](Colour c) { return c; };
+    for (int size : {32, 16, 8, 4}) {
+        Game.CellSize = size;
+        ScaleTiles();
+        for (int row = 0; row < 2; ++row)
+            for (int a = 0; a <= 5; ++a)
+                for (int b = a + 1; b <= 5; ++b) {
+                    EXPECT_GE(apart(a, row, b, row, asIs), 50) << size << ": kinds " << a << ", " << b << " row " << row;
+                    EXPECT_GE(apart(a, row, b, row, deuteranope), 50)
+                        << size << ": kinds " << a << ", " << b << " row " << row << " as a deuteranope sees them";
+                }
+        for (int kind = 1; kind <= 5; ++kind)
+            EXPECT_GE(apart(kind, 0, kind, 1, deuteranope), 100) << size << ": kind " << kind << " marked";
+    }
+    Game.CellSize = 32;
+    ScaleTiles();
+}
+
 }  // namespace

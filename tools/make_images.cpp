@@ -8,6 +8,8 @@
 //   <data_dir>/tiles/plain.bmp     image 103 as a file, to choose it again
 //   <data_dir>/tiles/michi.bmp     256 x 128 path tiles
 //   <data_dir>/tiles/animated.bmp  640 x 352 animated balls, 20 frames of 32
+//   <data_dir>/tiles/colour-blind.bmp  192 x 64 Plain tiles told apart by
+//        shape as well as colour
 //
 // Usage: make_images <output.cpp> <data_dir>
 //
@@ -820,6 +822,113 @@ Canvas DrawAnimated32Tiles()
 }
 
 // ---------------------------------------------------------------------------
+// The colour-blind Plain tiles: five kinds that differ by shape as well as by
+// colour, in colours that stay apart under the common colour-vision
+// deficiencies (the Okabe-Ito palette), 192 x 64 like image 103.
+//
+// Each cell is one region, so shrinking gives each channel the least value
+// of the pixels it combines. The normal images stand on white, which any
+// shape colour beats, so a shrunk tile keeps its colour; the marked ones
+// stand on a dark ground whose channels hold only the top bit of the shape's
+// own (a bitwise part of it), so a shrunk marked tile turns into a dark
+// version of its colour. Light accents (the white rim of a marked shape)
+// never win a shrink and cost nothing at the small sizes.
+
+struct ColourBlindKind {
+    Rgb Colour;
+    enum Shape { Circle, Triangle, Square, Diamond, Star } Form;
+};
+
+const ColourBlindKind ColourBlindKinds[5] = {
+    {{86, 180, 233}, ColourBlindKind::Circle},   // sky blue
+    {{230, 159, 0}, ColourBlindKind::Triangle},  // orange
+    {{213, 94, 0}, ColourBlindKind::Square},     // vermillion
+    {{0, 158, 115}, ColourBlindKind::Diamond},   // bluish green
+    {{0, 114, 178}, ColourBlindKind::Star},      // blue
+};
+
+// Even-odd test of the point against a closed polygon.
+bool InsidePolygon(const std::vector<std::pair<double, double>>& corners, double x, double y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const auto& [xi, yi] = corners[i];
+        const auto& [xj, yj] = corners[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Whether (u, v) of a 32-pixel cell lies inside the kind's shape, grown by
+// grow pixels (for the rim around it). The shapes are of about equal weight
+// and centred on the cell.
+bool InsideColourBlindShape(ColourBlindKind::Shape shape, double u, double v, double grow)
+{
+    const double c = 16.0;
+    const double dx = u - c, dy = v - c;
+    switch (shape) {
+    case ColourBlindKind::Circle:
+        return dx * dx + dy * dy < (11.5 + grow) * (11.5 + grow);
+    case ColourBlindKind::Square:
+        return std::fabs(dx) < 9.6 + grow && std::fabs(dy) < 9.6 + grow;
+    case ColourBlindKind::Diamond:
+        return std::fabs(dx) + std::fabs(dy) < 13.6 + grow * std::sqrt(2.0);
+    case ColourBlindKind::Triangle: {
+        // pointing up, grown about its centroid
+        const double cy = 19.0, k = 1 + grow / 7.5;
+        return InsidePolygon({{c, cy - 14.5 * k}, {c + 13.0 * k, cy + 7.0 * k}, {c - 13.0 * k, cy + 7.0 * k}}, u, v);
+    }
+    case ColourBlindKind::Star: {
+        std::vector<std::pair<double, double>> corners;
+        for (int i = 0; i < 10; ++i) {
+            const double radius = (i % 2 == 0 ? 14.2 : 6.2) + grow * (i % 2 == 0 ? 1.8 : 1.0);
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            corners.push_back({c + radius * std::cos(angle), c + 0.6 + radius * std::sin(angle)});
+        }
+        return InsidePolygon(corners, u, v);
+    }
+    }
+    return false;
+}
+
+// The channels' top bits only: the dark ground of a marked tile.
+Rgb TopBitsOf(const Rgb& colour)
+{
+    return {colour.R >= 128 ? 128.0 : 0.0, colour.G >= 128 ? 128.0 : 0.0, colour.B >= 128 ? 128.0 : 0.0};
+}
+
+// Regions: the empty cell, then each kind normal and marked.
+int ColourBlindRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
+
+Canvas DrawColourBlindTiles()
+{
+    const int cell = 32;
+    const Rgb empty{150, 150, 150};
+    const Rgb white{255, 255, 255};
+    const Rgb seam{236, 236, 236};
+    Canvas canvas = MakeCanvas(6 * cell, 2 * cell, empty);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 6; ++column) {
+            const bool marked = row == 1;
+            RenderSquare(canvas, column * cell, row * cell, cell, 6, [&](double u, double v) {
+                if (column == 0)
+                    return Sample{empty, 0};
+                const ColourBlindKind& kind = ColourBlindKinds[column - 1];
+                const int region = ColourBlindRegion(column, marked);
+                if (InsideColourBlindShape(kind.Form, u, v, 0))
+                    return Sample{kind.Colour, region};
+                if (marked)
+                    return Sample{InsideColourBlindShape(kind.Form, u, v, 1.6) ? white : TopBitsOf(kind.Colour), region};
+                // a light seam between neighbouring tiles
+                const bool edge = u < 1 || v < 1 || u > cell - 1 || v > cell - 1;
+                return Sample{edge ? seam : white, region};
+            });
+        }
+    return canvas;
+}
+
+// ---------------------------------------------------------------------------
 // 16-colour images: the score bar icons and the toolbar
 
 const Rgb StandardColours[16] = {
@@ -1065,14 +1174,18 @@ int main(int argc, char** argv)
     const std::string plainPath = dataDirectory + "/tiles/plain.bmp";
     const std::string michiPath = dataDirectory + "/tiles/michi.bmp";
     const std::string animatedPath = dataDirectory + "/tiles/animated.bmp";
+    const std::string colourBlindPath = dataDirectory + "/tiles/colour-blind.bmp";
     Canvas michi = DrawMichiTiles();
     SnapCanvasToChains(michi, false);
     Canvas animated = DrawAnimated32Tiles();
     SnapAnimated32Tiles(animated);
+    Canvas colourBlind = DrawColourBlindTiles();
+    SnapCanvasToChains(colourBlind, false);
     // The built-in tiles as a file too, so that a player can choose them
     // again after another set.
     if (!WriteBmpFile(plainPath, tiles, uint32_t(palette.size() * 4)) ||
-        !WriteBmpFile(michiPath, Make24BitDib(michi), 0) || !WriteBmpFile(animatedPath, Make24BitDib(animated), 0)) {
+        !WriteBmpFile(michiPath, Make24BitDib(michi), 0) || !WriteBmpFile(animatedPath, Make24BitDib(animated), 0) ||
+        !WriteBmpFile(colourBlindPath, Make24BitDib(colourBlind), 0)) {
         std::fprintf(stderr, "make_images: cannot write the tile sets into %s/tiles\n", dataDirectory.c_str());
         return 1;
     }

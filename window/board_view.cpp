@@ -2,6 +2,7 @@
 
 #include "resources/resources.h"
 #include "window/board_geometry.h"
+#include "window/keyboard_cursor.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
@@ -58,12 +59,18 @@ void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
 
 void DrawCell(int column, int row, int topOffset)
 {
+    DrawCellAs(column, row, Game.Cells[column][row], topOffset);
+}
+
+void DrawCellAs(int column, int row, uint8_t value, int topOffset)
+{
     const int size = Game.CellSize;
     int sourceColumn = 0;
     int sourceRow = 0;
-    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
+    CellImageSource(value, sourceColumn, sourceRow);
     CopySurfaceRect(WindowSurface, BoardLeft + column * size, topOffset + row * size, size, size,
                     TileBitmap, sourceColumn * size, sourceRow * size);
+    DrawKeyboardCursorOver(column, row, topOffset);
 }
 
 void PaintBoard(const PlatformRect& update)

@@ -16,6 +16,9 @@
 
 // The TileBitmap square (in cells) that shows this cell value.
 void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow);
+// Draws cell (column, row) with the image of another value than its own (the
+// keyboard cursor draws a lone marked tile as it looks: unmarked).
+void DrawCellAs(int column, int row, uint8_t value, int topOffset);
 
 void PaintBoard(const PlatformRect& update);
 void RedrawBoard();

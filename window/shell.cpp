@@ -17,6 +17,7 @@
 #include "sound/background_music.h"
 #include "sound/sound_dialog.h"
 #include "window/board_view.h"
+#include "window/keyboard_cursor.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
@@ -293,14 +294,24 @@ int MainWindowProcedure(const WindowMessage& message)
     case MessageKind::Timer:
         TimerTick();
         break;
-    case MessageKind::MouseMove:
-        BoardMouseMove(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset(), message.Keys);
+    case MessageKind::MouseMove: {
+        const int32_t px = UnsignedWord(message.X) - BoardLeft;
+        const int32_t py = UnsignedWord(message.Y) - TopOffset();
+        // Whichever of pointer and keys was used last decides what is marked.
+        if (KeyboardCursorFollowPointer(px, py))
+            BoardMouseMove(px, py, message.Keys);
         break;
+    }
     case MessageKind::LeftButtonUp:
         BoardClick(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset());
         break;
     case MessageKind::RightButtonDown:
         UndoMove();
+        break;
+    case MessageKind::KeyPress:
+        // Board keys play as the pointer does; like pointer messages they
+        // leave Busy to the routines they call.
+        KeyboardCursorKey(message.Id);
         break;
     case MessageKind::MusicNotify:
         Game.Busy = 1;

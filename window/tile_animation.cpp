@@ -7,6 +7,7 @@
 #include "sound/sound_events.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/keyboard_cursor.h"
 #include "window/tile_bitmap.h"
 
 int AnimIntrvl = 50;
@@ -29,9 +30,11 @@ void DrawGroupFrame(int tileRow)
     const CellBox& box = Game.MarkBox;
     for (int column = box.MinX; column <= box.MaxX; ++column)
         for (int row = box.MinY; row <= box.MaxY; ++row)
-            if (IsMarked(Game.Cells[column][row]))
+            if (IsMarked(Game.Cells[column][row])) {
                 CopySurfaceRect(WindowSurface, BoardLeft + column * size, top + row * size, size, size,
                                 TileBitmap, Game.AnimFrame * size, tileRow * size);
+                DrawKeyboardCursorOver(column, row, top);
+            }
 }
 
 // The selection loop pauses whenever something covers or hides the board.

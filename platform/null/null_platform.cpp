@@ -972,7 +972,14 @@ void SendMouseButton(int x, int y, bool right, bool press, unsigned keys)
 
 void SendKey(int key, bool control)
 {
-    if (key >= 'a' && key <= 'z')
+    // The board keys reach the window procedure when pressed alone.
+    const bool boardKey = key == KeyReturn || key == KeySpace || (key >= KeyPageUp && key <= KeyDown);
+    if (boardKey) {
+        if (!control)
+            SendMessage(Message(MessageKind::KeyPress, key));
+        return;
+    }
+    if (key >= 'a' && key <= 'z' && key != KeyF1)
         key = key - 'a' + 'A';
     for (const AcceleratorEntry& entry : Null().Accelerators)
         if (entry.Key == key && entry.Control == control) {
@@ -985,6 +992,16 @@ void SendKey(int key, bool control)
 std::vector<PlatformRect> MenuBarItemRects()
 {
     return {};
+}
+
+// The null desktop has no menus to open.
+void SendAltKey(int)
+{
+}
+
+bool IsMenuOpen()
+{
+    return false;
 }
 
 // The null desktop has no picture format; nothing is saved.

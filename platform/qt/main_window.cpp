@@ -71,6 +71,40 @@ void SendPointerMessage(MessageKind kind, QMouseEvent* event)
     SendToProcedure(message);
 }
 
+// The keys that play on the board, as the game numbers them; 0 for others.
+int BoardKey(const QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return 0;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyReturn;
+    case Qt::Key_Space: return KeySpace;
+    case Qt::Key_PageUp: return KeyPageUp;
+    case Qt::Key_PageDown: return KeyPageDown;
+    case Qt::Key_End: return KeyEnd;
+    case Qt::Key_Home: return KeyHome;
+    case Qt::Key_Left: return KeyLeft;
+    case Qt::Key_Up: return KeyUp;
+    case Qt::Key_Right: return KeyRight;
+    case Qt::Key_Down: return KeyDown;
+    default: return 0;
+    }
+}
+
+// A board key goes to the window procedure; any other key goes on to the
+// widget's parent, as Qt would pass it.
+void SendBoardKey(QKeyEvent* event)
+{
+    int key = BoardKey(event);
+    if (key == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    SendToProcedure(MakeMessage(MessageKind::KeyPress, key, 0));
+}
+
 // The back buffer always has the client's size; a new one is damage.
 void FitBackBuffer(int width, int height)
 {
@@ -112,6 +146,10 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::ClickFocus);
     }
+
+    // The client takes the keyboard whenever the main window is active, so
+    // that the board can be played by keys alone.
+    void keyPressEvent(QKeyEvent* event) override { SendBoardKey(event); }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -178,6 +216,9 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override { LayOutFrame(); }
+
+    // With no widget focused, keys reach the frame itself.
+    void keyPressEvent(QKeyEvent* event) override { SendBoardKey(event); }
 
     void showEvent(QShowEvent*) override { DamageClient(Parts.BackBuffer.rect()); }
 
@@ -454,6 +495,8 @@ void SetAccelerators(const AcceleratorEntry* table, size_t count)
         int key = 0;
         if (entry.Key == KeyEscape)
             key = Qt::Key_Escape;
+        else if (entry.Key == KeyF1)
+            key = Qt::Key_F1;
         else if ((entry.Key >= 'A' && entry.Key <= 'Z') || (entry.Key >= '0' && entry.Key <= '9'))
             key = entry.Key;  // Qt's key codes of letters and digits are their ASCII codes
         else
@@ -476,6 +519,7 @@ void ShowMainWindow()
     if (!Parts.Frame)
         return;
     Parts.Frame->show();
+    Parts.Client->setFocus(Qt::OtherFocusReason);
     // The first paint follows at once, as when a window is shown and updated.
     DeliverDamage();
 }

@@ -66,30 +66,71 @@ void SendMouseButton(int x, int y, bool right, bool press, unsigned keys)
     SendPointer(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, x, y, button, buttons, keys);
 }
 
-void SendKey(int key, bool control)
+namespace {
+
+// The Qt key of a game key code, or 0.
+int QtKeyOf(int key)
+{
+    switch (key) {
+    case KeyReturn: return Qt::Key_Return;
+    case KeyEscape: return Qt::Key_Escape;
+    case KeySpace: return Qt::Key_Space;
+    case KeyPageUp: return Qt::Key_PageUp;
+    case KeyPageDown: return Qt::Key_PageDown;
+    case KeyEnd: return Qt::Key_End;
+    case KeyHome: return Qt::Key_Home;
+    case KeyLeft: return Qt::Key_Left;
+    case KeyUp: return Qt::Key_Up;
+    case KeyRight: return Qt::Key_Right;
+    case KeyDown: return Qt::Key_Down;
+    case KeyF1: return Qt::Key_F1;
+    default: break;
+    }
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return key;
+    if (key >= 'a' && key <= 'z')
+        return key - 'a' + 'A';
+    return 0;
+}
+
+void SendKeyWithModifiers(int key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* frame = MainWindow().Frame;
-    if (!frame)
-        return;
-    Qt::Key qtKey;
-    if (key == KeyEscape)
-        qtKey = Qt::Key_Escape;
-    else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
-        qtKey = Qt::Key(key);
-    else if (key >= 'a' && key <= 'z')
-        qtKey = Qt::Key(key - 'a' + 'A');
-    else
+    int qtKey = QtKeyOf(key);
+    if (!frame || qtKey == 0)
         return;
     // Application-wide shortcuts need some window of the program active.
     if (!QApplication::activeWindow() && frame->isVisible()) {
         frame->activateWindow();
         (void)QTest::qWaitForWindowActive(frame, 1000);  // keys go out either way
     }
-    // The key goes where a player's key would go: the focused control.
-    QWidget* target = QApplication::focusWidget();
+    // The key goes where a player's key would go: an open menu, else the
+    // focused control, else the active window.
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
     if (!target)
         target = frame;
-    QTest::keyClick(target, qtKey, control ? Qt::ControlModifier : Qt::NoModifier);
+    QTest::keyClick(target, Qt::Key(qtKey), modifiers);
+}
+
+}  // namespace
+
+void SendKey(int key, bool control)
+{
+    SendKeyWithModifiers(key, control ? Qt::ControlModifier : Qt::NoModifier);
+}
+
+void SendAltKey(int letter)
+{
+    SendKeyWithModifiers(letter, Qt::AltModifier);
+}
+
+bool IsMenuOpen()
+{
+    return QApplication::activePopupWidget() != nullptr;
 }
 
 bool SaveWindowScreenshot(const std::string& path)
