@@ -4,6 +4,7 @@
 
 #include "engine/game_state.h"
 #include "files/record_tables.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
@@ -187,5 +188,6 @@ void AskRecordName(int nameDialog)
                    NameDialogProcedure);
     if (RecordName.empty())
         RecordName = "No Name";
-    RecordName = CutToBytes(NameForRecordLine(RecordName), RecordNameBytes);
+    // Counted as the original counted it, so that the same names fit.
+    RecordName = CutToCp932Width(NameForRecordLine(RecordName), RecordNameBytes);
 }

@@ -4,7 +4,6 @@
 // table, a header, up to ten lines "name (date)=value" and an empty line.
 #include "files/record_tables.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +13,7 @@
 #include "engine/game_state.h"
 #include "files/record_dialogs.h"
 #include "files/settings_file.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
@@ -67,51 +67,55 @@ bool CampaignDialogHoldsTables()
     return DialogItemText(CampaignRecordDialog, RecordTitleItem).find("Campaign") != std::string::npos;
 }
 
+// The name and the date are padded to their widths as the original counted
+// them, so that the columns line up with half-width kana and kanji alike.
 std::string RecordRow(const std::string& name, const std::string& date, const std::string& value)
 {
-    return FormatText("%-14s\t%-20s\t%s", name.c_str(), date.c_str(), value.c_str());
+    return PadToCp932Width(name, RecordNameBytes) + "\t" + PadToCp932Width(date, RecordDateBytes) + "\t" + value;
 }
 
-bool IsValidUtf8(const std::string& text)
+// The three fields of a row: the name and the date without their padding,
+// and the value. Neither name nor date ever holds a tab.
+struct RowFields {
+    std::string Name;
+    std::string Date;
+    std::string Value;
+};
+
+std::string WithoutTrailingBlanks(std::string text)
 {
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length;
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length = 3;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = 4;
-        else
-            return false;
-        if (i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+RowFields FieldsOfRow(const std::string& row)
+{
+    RowFields fields;
+    const size_t first = row.find('\t');
+    if (first == std::string::npos) {
+        fields.Name = WithoutTrailingBlanks(row);
+        return fields;
     }
-    return true;
+    fields.Name = WithoutTrailingBlanks(row.substr(0, first));
+    const size_t second = row.find('\t', first + 1);
+    if (second == std::string::npos) {
+        fields.Date = WithoutTrailingBlanks(row.substr(first + 1));
+        return fields;
+    }
+    fields.Date = WithoutTrailingBlanks(row.substr(first + 1, second - first - 1));
+    fields.Value = row.substr(second + 1);
+    return fields;
 }
 
-// A line that is not UTF-8 was written by the original program, in its
-// Japanese code page; a line that is neither keeps only its ASCII.
-std::string LineAsUtf8(const std::string& line)
+// A field read from the file must not break the row or the line: control
+// characters (a tab would split the columns) become blanks.
+std::string WithoutControls(std::string text)
 {
-    if (IsValidUtf8(line))
-        return line;
-    std::string converted;
-    if (ConvertCp932ToUtf8(line, converted))
-        return converted;
-    std::string ascii = line;
-    for (char& c : ascii)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            c = '?';
-    return ascii;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return text;
 }
 
 struct RecordLine {
@@ -143,11 +147,12 @@ size_t FindWrittenDate(const std::string& line)
 
 // Splits "name (date)=value". The date is the program's own when the line
 // holds one, so that a name with " (" or ")=" in it reads back whole;
-// otherwise it runs from the first " (" to the first ")=" after it, and
-// without these the line is no record. A hand-edited name longer than the
-// name column is cut, and so is a date too long for its column (keeping its
-// closing parenthesis), so that the value always starts at byte 36 of the
-// row.
+// otherwise it runs from the last " (" before the first ")=" up to that
+// ")", so that a hand-edited date with a ")" inside stays whole, and
+// without these the line is no record. A hand-edited name wider than the
+// name column is cut (as the original counted it: a name the original wrote
+// always fits), and so is a date too long for its column (keeping its
+// closing parenthesis).
 bool ParseRecordLine(const std::string& line, RecordLine& record)
 {
     size_t open = FindWrittenDate(line);
@@ -155,17 +160,17 @@ bool ParseRecordLine(const std::string& line, RecordLine& record)
     if (open != std::string::npos) {
         close = open + 19;
     } else {
-        open = line.find(" (");
+        close = line.find(")=");
+        if (close == std::string::npos || close == 0)
+            return false;
+        open = line.rfind(" (", close - 1);
         if (open == std::string::npos)
             return false;
-        close = line.find(")=", open + 1);
-        if (close == std::string::npos)
-            return false;
     }
-    record.Name = CutToBytes(line.substr(0, open), RecordNameBytes);
-    record.Date = line.substr(open + 1, close - open);
-    if (record.Date.size() > RecordDateBytes)
-        record.Date = CutToBytes(record.Date, RecordDateBytes - 1) + ")";
+    record.Name = CutToCp932Width(WithoutControls(line.substr(0, open)), RecordNameBytes);
+    record.Date = WithoutControls(line.substr(open + 1, close - open));
+    if (Cp932Width(record.Date) > RecordDateBytes)
+        record.Date = CutToCp932Width(record.Date, RecordDateBytes - 1) + ")";
     record.Value = std::strtod(line.c_str() + close + 2, nullptr);
     return true;
 }
@@ -177,7 +182,11 @@ bool ParseRecordLine(const std::string& line, RecordLine& record)
 void LoadTable(const std::string& text, const std::string& header, DialogId dialog, int list, const char* valueFormat,
                bool restTable)
 {
-    const size_t found = text.find(header);
+    // A header counts only at the start of a line, where the program writes
+    // one: a name holding "[S16x12(5)]" is no header.
+    size_t found = text.find(header);
+    while (found != std::string::npos && found > 0 && text[found - 1] != '\n')
+        found = text.find(header, found + 1);
     if (found == std::string::npos) {
         for (const DefaultRecord& record : DefaultRecords) {
             const double value = restTable ? record.Rest : record.HighScore;
@@ -200,7 +209,7 @@ void LoadTable(const std::string& text, const std::string& header, DialogId dial
         if (!line.empty() && line[0] == '[')
             break;
         RecordLine record;
-        if (!ParseRecordLine(LineAsUtf8(line), record))
+        if (!ParseRecordLine(LineAsUtf8(line, Utf8Tail::MustBeWhole), record))
             break;
         AppendListRow(dialog, list, RecordRow(record.Name, record.Date, FormatText(valueFormat, record.Value)));
     }
@@ -209,9 +218,10 @@ void LoadTable(const std::string& text, const std::string& header, DialogId dial
 // The value column of a row; 0 when the row has none.
 double RowValue(const std::string& row, bool wholeNumber)
 {
-    if (row.size() <= RecordValueColumn)
+    const std::string field = FieldsOfRow(row).Value;
+    if (field.empty())
         return 0;
-    const char* value = row.c_str() + RecordValueColumn;
+    const char* value = field.c_str();
     if (!wholeNumber)
         return std::strtod(value, nullptr);
     // A whole number, as the rests of normal play are compared: the digits
@@ -273,22 +283,11 @@ void ShowNewRecord(DialogId dialog)
 }
 
 // The line of a row as the file holds it: the name without its padding, the
-// date up to its closing parenthesis, the value as the list shows it.
+// date whole, the value as the list shows it.
 std::string RecordLineOfRow(const std::string& row)
 {
-    size_t nameEnd = row.size() < RecordNameBytes ? row.size() : RecordNameBytes;
-    while (nameEnd > 0 && row[nameEnd - 1] == ' ')
-        --nameEnd;
-    std::string date;
-    if (row.size() > RecordDateColumn) {
-        const size_t close = row.find(')', RecordDateColumn);
-        if (close != std::string::npos && close < RecordValueColumn)
-            date = row.substr(RecordDateColumn, close + 1 - RecordDateColumn);
-        else
-            date = row.substr(RecordDateColumn, RecordDateBytes);
-    }
-    const std::string value = row.size() > RecordValueColumn ? row.substr(RecordValueColumn) : std::string();
-    return row.substr(0, nameEnd) + " " + date + "=" + value + "\n";
+    const RowFields fields = FieldsOfRow(row);
+    return fields.Name + " " + fields.Date + "=" + fields.Value + "\n";
 }
 
 std::string SectionOfList(const std::string& header, DialogId dialog, int list)
@@ -307,36 +306,6 @@ struct TablesToWrite {
 };
 
 }  // namespace
-
-std::string FormatText(const char* format, ...)
-{
-    char small[256];
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(small, sizeof small, format, arguments);
-    va_end(arguments);
-    if (length < 0)
-        return std::string();
-    if (static_cast<size_t>(length) < sizeof small)
-        return std::string(small, static_cast<size_t>(length));
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    va_start(arguments, format);
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    va_end(arguments);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
-std::string CutToBytes(const std::string& text, size_t bytes)
-{
-    if (text.size() <= bytes)
-        return text;
-    size_t cut = bytes;
-    // Never end inside a character: step back over continuation bytes.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.substr(0, cut);
-}
 
 std::string MatrixText()
 {
@@ -451,15 +420,14 @@ void SaveRecordTables()
     }
     const auto startsWrittenSection = [&tables](const std::string& line) {
         for (const TablesToWrite& table : tables)
-            if (line.find(table.HighScoreHeader) != std::string::npos ||
-                line.find(table.RestHeader) != std::string::npos)
+            if (line.starts_with(table.HighScoreHeader) || line.starts_with(table.RestHeader))
                 return true;
         return false;
     };
     // Without any settings file yet the records make a new one; an existing
     // file that cannot be read is left alone, and the flags stay set for the
     // next try.
-    const bool noFileYet = !FileExists(ProgramDirectory + "Kaitel.ini");
+    const bool noFileYet = !PathExists(ProgramDirectory + "Kaitel.ini");
     const SettingsRewrite result = RewriteSettingsFile(std::string(), startsWrittenSection, tail, noFileYet);
     if (result == SettingsRewrite::Done || (result == SettingsRewrite::NoOldFile && noFileYet))
         for (const TablesToWrite& table : tables)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/outward.h"
+#include "files/text_helpers.h"
 
 // One flag per record dialog: set when a record has been entered into its
 // lists, cleared once its tables are written. A record of normal play thus
@@ -25,16 +26,12 @@ std::string RecordDate();
 // The Matrix of the sheet in play: columns, rows and kinds, "16x12(5)".
 std::string MatrixText();
 
-// A list row has fixed byte columns: the name (at most 14 bytes) padded to
-// 14, a tab, the date padded to 20 from byte 15, a tab, the value from byte
-// 36. Ranking and writing read the fields there.
+// A list row has three columns: the name (at most 14 bytes as the original
+// counted them, see Cp932Width) padded to that width, a tab, the date padded
+// to 20, a tab, the value. With names of ASCII alone the date starts at byte
+// 15 and the value at byte 36. Ranking and writing read the fields between
+// the tabs.
 constexpr size_t RecordNameBytes = 14;
 constexpr size_t RecordDateColumn = 15;
 constexpr size_t RecordDateBytes = 20;
 constexpr size_t RecordValueColumn = 36;
-
-// printf-style formatting into a text of any length.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Cuts a text to at most the given number of bytes without splitting a
-// UTF-8 character.
-std::string CutToBytes(const std::string& text, size_t bytes);

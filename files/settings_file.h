@@ -8,32 +8,37 @@
 
 void LoadSettings();
 void SaveSettings();
-// True when a file exists at the path.
+// True when a regular file exists at the path (a folder, FIFO, socket or
+// device counts as missing).
 bool FileExists(const std::string& path);
 
 // The settings file read whole; false (and an empty text) when it cannot be
-// opened. Lines end in LF; a file written on the original platform (not
-// UTF-8) comes converted from CP932.
+// opened. Lines end in LF; a line written on the original platform (not
+// UTF-8) comes converted from CP932, line by line.
 bool ReadSettingsText(std::string& text);
 
 // Lookups in the whole file text. A null text gives the default. The section
-// is the bare name (system, Sound); the tag of GetIniString is searched
-// literally. GetIniString's value is at most 1023 bytes, cut so that no
+// is the bare name (system, Sound), found at the start of a line; a number
+// key is looked for up to the next section header. The tag of GetIniString
+// is searched literally. GetIniString's value is at most 1023 bytes, cut so that no
 // character is split.
 int32_t GetIniInt(const char* text, const std::string& section, const std::string& key, int32_t fallback);
 double GetIniDouble(const char* text, const std::string& section, const std::string& key, double fallback);
 std::string GetIniString(const char* text, const std::string& tag, const std::string& key, const char* fallback);
 
-// Rewrites Kaitel.ini through Kaitel.tmp in the program's folder: first head,
-// then the old file's lines (read in pieces of at most 1023 bytes) except the
+// Rewrites Kaitel.ini through Kaitel.tmp: the old file's lines before its
+// first section, then head, then the rest of the old file's lines except the
 // stretches that a line for which skipStarts is true begins (up to, not
-// including, the next line that begins with "["), then tail. The new file
-// replaces the old one only once it is complete, so an interrupted write
-// never destroys the old file. head, tail and the pieces handed to
+// including, the next line that begins with "["), then tail. Lines are
+// carried over whole, however long, and each ends in a line end. The new
+// file replaces the old one only once it is complete and on the disk, so an
+// interrupted write never destroys the old file. A Kaitel.ini that is a link
+// has the file it names rewritten, in that file's folder; a read-only one is
+// left alone (NoTemporaryFile). head, tail and the lines handed to
 // skipStarts end their lines in LF; on disk every line ends in CR LF.
 enum class SettingsRewrite {
     Done,
-    NoTemporaryFile,  // Kaitel.tmp could not be created or written; nothing changed
+    NoTemporaryFile,  // Kaitel.tmp could not be created or written, or Kaitel.ini is read-only; nothing changed
     NoOldFile,        // Kaitel.ini could not be opened (written only when allowed)
 };
 SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function<bool(const std::string&)>& skipStarts,

@@ -1,10 +1,12 @@
-// Files as the game's own files need them: a read never waits on a FIFO or
-// a device, and a rewritten file is on the disk before it takes the old
+// Files as the game's own files need them: only regular files are read, a
+// read never waits on a FIFO or a device, links are followed to the file
+// they name, and a rewritten file is on the disk before it takes the old
 // one's place.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/platform.h"
@@ -30,6 +32,39 @@ std::FILE* OpenRegularFileForReading(const std::string& path)
     if (!file)
         ::close(descriptor);
     return file;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat status;
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat status;
+    return !path.empty() && ::lstat(path.c_str(), &status) == 0;
+}
+
+std::string FollowFileLinks(const std::string& path)
+{
+    std::string current = path;
+    // A loop of links ends somewhere; the last name reached is used, and
+    // the write to it fails as the system decides.
+    for (int step = 0; step < 40; ++step) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            break;
+        std::string next(target, size_t(length));
+        if (next[0] != '/') {
+            const size_t slash = current.rfind('/');
+            if (slash != std::string::npos)
+                next = current.substr(0, slash + 1) + next;
+        }
+        current = next;
+    }
+    return current;
 }
 
 bool IsFileReadOnly(const std::string& path)

@@ -469,6 +469,13 @@ bool ConvertCp932ToUtf8(const std::string& text, std::string& converted);
 // Opens a regular file for reading in binary mode without blocking at the
 // open; nullptr for anything else or when it cannot be opened.
 std::FILE* OpenRegularFileForReading(const std::string& path);
+// True when the path names a regular file (a link counts as what it names).
+bool IsRegularFile(const std::string& path);
+// True when anything at all stands at the path, a dangling link included.
+bool PathExists(const std::string& path);
+// The file a symbolic link names, following link after link; the path
+// itself when it is no link. A file is rewritten where its link points.
+std::string FollowFileLinks(const std::string& path);
 // True when the file exists and has no write permission (or cannot be
 // written by this user): such a file is left as it is.
 bool IsFileReadOnly(const std::string& path);

@@ -21,6 +21,7 @@
 #include "engine/game_state.h"
 #include "files/record_dialogs.h"
 #include "files/record_tables.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
@@ -344,9 +345,12 @@ TEST_F(RecordDialogs, TypedNameReplacesTheProposalAndEnterTakesIt)
     EXPECT_EQ(RecordName, "Hanako");
 }
 
+// Fourteen bytes as the original counted them: a kana or kanji two, ASCII
+// and half-width kana one. The same names fit as in the original.
 TEST_F(RecordDialogs, NamesAreCutToFourteenBytesWithoutSplittingACharacter)
 {
-    const std::string a = "あ";  // three bytes
+    const std::string a = "あ";  // three bytes here, two in the original
+    const std::string k = "ｱ";   // half-width: three bytes here, one in the original
     const struct {
         const char* name;
         bool typed;
@@ -358,10 +362,13 @@ TEST_F(RecordDialogs, NamesAreCutToFourteenBytesWithoutSplittingACharacter)
         {"short", true, "Taro", "Taro"},
         {"twenty characters", true, "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMN"},
         {"blanks stay blanks", true, "   ", "   "},
-        {"a character ending exactly at byte 14", true, "ABCDEFGHIJK" + a + "Z", "ABCDEFGHIJK" + a},
+        {"a character ending exactly at byte 14", true, "ABCDEFGHIJKL" + a + "Z", "ABCDEFGHIJKL" + a},
         {"a character across byte 14", true, "ABCDEFGHIJKLM" + a, "ABCDEFGHIJKLM"},
-        {"a character across byte 14, two back", true, "ABCDEFGHIJKL" + a + a, "ABCDEFGHIJKL"},
-        {"Japanese only", true, a + a + a + a + a, a + a + a + a},
+        {"a character across byte 14, two back", true, "ABCDEFGHIJK" + a + a, "ABCDEFGHIJK" + a},
+        {"seven kanji fit", true, "一二三四五六七", "一二三四五六七"},
+        {"the eighth kanji does not", true, "一二三四五六七八", "一二三四五六七"},
+        {"fourteen half-width kana fit", true, k + k + k + k + k + k + k + k + k + k + k + k + k + k + k,
+         k + k + k + k + k + k + k + k + k + k + k + k + k + k},
         {"a line break stays out of the record line", true, "A\nB\tC", "A B C"},
         {"a name that would look like a section header", true, "[Boss]", " [Boss]"},
     };
@@ -373,7 +380,7 @@ TEST_F(RecordDialogs, NamesAreCutToFourteenBytesWithoutSplittingACharacter)
             QueueModalDialogAnswer({}, OkButtonItem);
         AskRecordName(HighScoreNameDialogId);
         EXPECT_EQ(RecordName, c.stored);
-        EXPECT_LE(RecordName.size(), 14u);
+        EXPECT_LE(Cp932Width(RecordName), 14u);
     }
 }
 

@@ -103,23 +103,54 @@ std::vector<std::string> Rows(DialogId dialog, int list)
     return rows;
 }
 
-// The fields of a row at their fixed byte columns.
+// The fields of a row between its tabs: the name column is 14 wide as the
+// original counted it (ASCII names put the date at byte 15 and the value at
+// byte 36), the date column 20.
+std::string Field(const std::string& row, int index)
+{
+    size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        start = row.find('\t', start);
+        if (start == std::string::npos)
+            return "<no field>";
+        ++start;
+    }
+    const size_t end = index < 2 ? row.find('\t', start) : std::string::npos;
+    return row.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 std::string NameOf(const std::string& row)
 {
-    std::string name = row.substr(0, RecordNameBytes);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
+    return Trimmed(Field(row, 0));
 }
 
 std::string DateOf(const std::string& row)
 {
-    return row.substr(RecordDateColumn, 19);
+    return Trimmed(Field(row, 1));
 }
 
 std::string ValueOf(const std::string& row)
 {
-    return row.size() > RecordValueColumn ? row.substr(RecordValueColumn) : std::string("<no value>");
+    return Field(row, 2);
+}
+
+// The columns of a row line up: the name and date fields fill their widths.
+testing::AssertionResult KeepsColumns(const std::string& row)
+{
+    if (std::count(row.begin(), row.end(), '\t') != 2)
+        return testing::AssertionFailure() << "not three fields: " << row;
+    if (Cp932Width(Field(row, 0)) < RecordNameBytes || Cp932Width(Field(row, 1)) < RecordDateBytes)
+        return testing::AssertionFailure() << "a field narrower than its column: " << row;
+    if (Cp932Width(NameOf(row)) > RecordNameBytes)
+        return testing::AssertionFailure() << "a name wider than its column: " << row;
+    return testing::AssertionSuccess();
 }
 
 std::vector<std::string> Names(DialogId dialog, int list)
@@ -377,15 +408,22 @@ TEST_F(RecordTables, LoadingReadsSectionsAsWritten)
           "10|(x)|10"}},
         {"LF alone, no line end at the end of the file",
          std::string("[S16x12(5)]\nA (24/01/02 03:04:05)=300"), {"A|(24/01/02 03:04:05)|300"}},
-        {"the header found anywhere, the date up to the first \")=\"",
-         "junk[S16x12(5)] tail\n (a)b)=7\n", {"|(a)b)|7"}},
+        {"the rest of the header line skipped, the date up to the first \")=\"",
+         "[S16x12(5)] tail\n (a)b)=7\n", {"|(a)b)|7"}},
+        {"a header only at the start of a line", "junk[S16x12(5)] tail\n (a)b)=7\n", DefaultRows()},
+        {"a hand-edited date with an inner \")\"", "[S16x12(5)]\nA (24/01/02) 03:04)=7\n",
+         {"A|(24/01/02) 03:04)|7"}},
+        {"the date from the last \" (\" before \")=\"", "[S16x12(5)]\nA (B (24/01/02)=7\n",
+         {"A (B|(24/01/02)|7"}},
         {"a header of another Matrix is not this one: the defaults",
          "[S116x12(5)]\nA (x)=1\n\n[S16x12(50)]\nB (x)=2\n[S16x12(5)\n", DefaultRows()},
         {"a long hand-edited name is cut to 14 bytes",
          "[S16x12(5)]\nABCDEFGHIJKLMNOPQRST (24/01/02 03:04:05)=9\n", {"ABCDEFGHIJKLMN|(24/01/02 03:04:05)|9"}},
-        {"a UTF-8 name is cut before the character that would split",
+        {"a UTF-8 name is cut to 14 as the original counts, before the character that would split",
          "[S16x12(5)]\n" + japanese + "X" + japanese + " (24/01/02 03:04:05)=9\n",
-         {japanese + "X|(24/01/02 03:04:05)|9"}},
+         {japanese + "X山田|(24/01/02 03:04:05)|9"}},
+        {"seven kanji are 14 bytes in the original and stay whole",
+         "[S16x12(5)]\n一二三四五六七 (24/01/02 03:04:05)=9\n", {"一二三四五六七|(24/01/02 03:04:05)|9"}},
         {"a name from the original platform is converted",
          "[S16x12(5)]\n\x8e\x52\x93\x63 (24/01/02 03:04:05)=9\n", {"山田|(24/01/02 03:04:05)|9"}},
         {"a long date keeps the value column",
@@ -399,13 +437,8 @@ TEST_F(RecordTables, LoadingReadsSectionsAsWritten)
         LoadRecordTables();
         std::vector<std::string> rows;
         for (const std::string& row : Rows(RecordDialog, HighScoreListItem)) {
-            ASSERT_GT(row.size(), RecordValueColumn) << row;
-            EXPECT_EQ(row[RecordDateColumn - 1], '\t') << row;
-            EXPECT_EQ(row[RecordValueColumn - 1], '\t') << row;
-            std::string date = row.substr(RecordDateColumn, RecordDateBytes);
-            while (!date.empty() && date.back() == ' ')
-                date.pop_back();
-            rows.push_back(NameOf(row) + "|" + date + "|" + ValueOf(row));
+            EXPECT_TRUE(KeepsColumns(row));
+            rows.push_back(NameOf(row) + "|" + DateOf(row) + "|" + ValueOf(row));
         }
         EXPECT_EQ(rows, c.rows);
     }
@@ -440,11 +473,8 @@ TEST_F(RecordTables, DamagedFilesNeverBreakTheColumns)
         if (c.rows >= 0) {
             EXPECT_EQ(rows.size(), static_cast<size_t>(c.rows));
         }
-        for (const std::string& row : rows) {
-            ASSERT_GT(row.size(), RecordValueColumn);
-            EXPECT_EQ(row[RecordDateColumn - 1], '\t') << row;
-            EXPECT_EQ(row[RecordValueColumn - 1], '\t') << row;
-        }
+        for (const std::string& row : rows)
+            EXPECT_TRUE(KeepsColumns(row));
         // A record made now still ranks and is written and read back.
         FinishWithName(1e300, 0, "Taro");
         HideRecordDialogs();

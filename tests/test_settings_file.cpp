@@ -132,10 +132,20 @@ TEST(SettingsLookups, IntegersFollowTheKeyRules)
          INT32_MAX},
         {"key not at line start passed over", "[system]\nxCellNo=4\nCellNo=3\n", "system", "CellNo", 3},
         {"key only inside a line", "[system]\nA CellNo=4\n", "system", "CellNo", 555},
-        {"found in a later section", "[system]\nA=1\n\n[Other]\nCellNo=4\n", "system", "CellNo", 4},
+        // The search ends at the next section header: a record named like a
+        // setting is not one.
+        {"not found in a later section", "[system]\nA=1\n\n[Other]\nCellNo=4\n", "system", "CellNo", 555},
+        {"a record named like a key", "[system]\nA=1\n\n[S8x6(3)]\nFormLeft=300 (24/01/02 03:04:05)=5\n\n",
+         "system", "FormLeft", 555},
+        {"a key before the next section", "[system]\nA=1\nFormLeft=300\n[S8x6(3)]\n", "system", "FormLeft", 300},
         {"line before the header not seen", "CellNo=4\n[system]\nA=1\n", "system", "CellNo", 555},
-        {"first header decides", "[system]\nA=1\n[system]\nCellNo=2\n", "system", "CellNo", 2},
-        {"header found inside a value", "[Sound]\nPath=[system]\nCellNo=7\n", "system", "CellNo", 7},
+        {"first header decides", "[system]\nA=1\n[system]\nCellNo=2\n", "system", "CellNo", 555},
+        {"first header decides, its key found", "[system]\nCellNo=3\n[system]\nCellNo=2\n", "system", "CellNo",
+         3},
+        // A header counts only at the start of a line.
+        {"header inside a value is none", "[Sound]\nPath=[system]\nCellNo=7\n", "system", "CellNo", 555},
+        {"header inside a record name is none",
+         "[S8x6(3)]\n [system] (24/01/02 03:04:05)=5\nCellNo=7\n\n[system]\nCellNo=4\n", "system", "CellNo", 4},
         {"section names are case-sensitive", "[System]\nCellNo=4\n", "system", "CellNo", 555},
         {"key names are case-sensitive", "[system]\ncellno=4\n", "system", "CellNo", 555},
         {"no = after the key", "[system]\nCellNo 4\n", "system", "CellNo", 555},
@@ -623,12 +633,13 @@ TEST(SettingsFile, OtherSectionsAreCarriedOverInOrder)
                                         "[Unknown]\n" + longLine + "\nkey=v\n\n"
                                         "[S24x18(4)]\n1=99\tC\n\n"
                                         "[CampaignScore]\n1=5\n");
-    EXPECT_TRUE(SameText(CarriedOver(file), "free text before any section\r\n" + sections));
+    EXPECT_TRUE(SameText(CarriedOver(file), sections));
     EXPECT_EQ(file.find("CellNo=4\r\n\r\n[Unknown]"), std::string::npos) << "the old [system] is gone";
+    // The free text keeps its place ahead of the first section.
+    EXPECT_EQ(file.find("free text before any section\r\n[system]\r\n"), 0u);
 
-    // Written again, the sections neither grow nor move. The free text now
-    // follows [Sound] and goes with it, as any line up to the next section.
-    EXPECT_TRUE(SameText(CarriedOver(SaveAndRead()), sections));
+    // Written again, nothing grows or moves.
+    EXPECT_TRUE(SameText(SaveAndRead(), file));
 }
 
 TEST(SettingsFile, OldFileEndingInTheSoundHeader)
@@ -719,14 +730,14 @@ TEST(SettingsRewrite, HeadCarriedSectionsAndTail)
     EXPECT_EQ(ReadBytes(SettingsPath()), "[system]\r\nA=1\r\n\r\n[S16x12(5)]\r\n1=2\r\n[S8x6(3)]\r\n1=3\r\n\r\n");
     EXPECT_FALSE(std::filesystem::exists(temporary));
 
-    // Pieces of at most 1023 bytes reach the test, and are rejoined.
+    // Lines reach the test whole, however long.
     std::vector<size_t> sizes;
     const std::string line = std::string(2500, 'z') + "\r\n";
     WriteBytes(SettingsPath(), line);
     EXPECT_EQ(RewriteSettingsFile("", [&](const std::string& piece) { sizes.push_back(piece.size()); return false; },
                                   "", false),
               SettingsRewrite::Done);
-    EXPECT_EQ(sizes, (std::vector<size_t>{1023, 1023, 455}));
+    EXPECT_EQ(sizes, (std::vector<size_t>{2501}));
     EXPECT_TRUE(SameText(ReadBytes(SettingsPath()), line));
 }
 
@@ -773,10 +784,27 @@ TEST(SettingsFile, DamagedFilesNeverLoseOtherRecords)
         EXPECT_EQ(Game.TileSetType, PlainTiles) << d.Name;
         const std::string saved = SaveAndRead();
         const auto savedAt = std::chrono::steady_clock::now();
-        if (!file.empty()) {
-            EXPECT_NE(saved.find(recordsOnly), std::string::npos) << d.Name;
+        // Text ahead of the first line that begins with "[" keeps its place;
+        // the settings follow it.
+        size_t preamble = 0;
+        if (!file.empty() && file[0] != '[') {
+            const size_t section = file.find("\n[");
+            preamble = section == std::string::npos ? file.size() : section + 1;
         }
-        EXPECT_EQ(saved.find("[system]"), 0u) << d.Name;
+        EXPECT_EQ(saved.substr(0, preamble), file.substr(0, preamble)) << d.Name;
+        EXPECT_EQ(saved.find("[system]", preamble), preamble) << d.Name;
+        if (!file.empty()) {
+            // Every line of the records is still there, in its order.
+            size_t at = 0;
+            for (size_t start = 0; start < recordsOnly.size();) {
+                const size_t end = recordsOnly.find('\n', start) + 1;
+                at = saved.find(recordsOnly.substr(start, end - start), at);
+                EXPECT_NE(at, std::string::npos) << d.Name << ": " << recordsOnly.substr(start, end - start);
+                if (at == std::string::npos)
+                    break;
+                start = end;
+            }
+        }
         if (file.size() > (1u << 20)) {
             EXPECT_GE(saved.size(), file.size() - settings.size()) << d.Name;
             std::printf("[          ] %s: load %.0f ms, save %.0f ms\n", d.Name,

@@ -272,7 +272,9 @@ bool LoadDibFile(const std::string& path, Dib& dib)
     dib.Block.clear();
     if (path.empty())
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Only a regular file: a FIFO chosen as the tile image would hold the
+    // program for ever.
+    std::FILE* file = OpenRegularFileForReading(path);
     if (file == nullptr)
         return false;
     long length = FileLength(file);

@@ -1,0 +1,438 @@
+// Kaitel.ini as text: reading it (line by line from whichever platform
+// wrote it), the key lookups that the settings and the record tables share,
+// and the rewriting through Kaitel.tmp. Nothing here needs the window.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "files/settings_file.h"
+#include "files/text_helpers.h"
+#include "platform/platform.h"
+#include "window/shell_shared.h"
+
+namespace {
+
+const char* const SettingsFileName = "Kaitel.ini";
+const char* const TemporaryFileName = "Kaitel.tmp";
+
+// A looked-up value must fit a 1024-byte buffer with its terminating zero.
+constexpr size_t MaxValueBytes = 1023;
+// The most of a settings file held in memory. A larger file is only looked
+// at up to here, and copied as it stands when rewritten, so nothing in it is
+// lost.
+constexpr size_t MaxTextBytes = size_t(64) << 20;
+// The run of a floating-point value that is converted; longer runs only add
+// digits beyond a double's precision or range.
+constexpr size_t MaxNumberRun = 1024;
+
+// ---------------------------------------------------------------------------
+// Reading the file
+
+enum class FileRead { Unreadable, Whole, Beginning };
+
+// Reads at most MaxTextBytes of a file; Beginning when the file is longer.
+// Only a regular file is read: a FIFO or a device named Kaitel.ini would
+// otherwise hold the start for ever.
+FileRead ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    std::FILE* file = OpenRegularFileForReading(path);
+    if (!file)
+        return FileRead::Unreadable;
+    char chunk[1 << 16];
+    bool longer = false;
+    bool failed = false;
+    for (;;) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, file);
+        const size_t room = MaxTextBytes - bytes.size();
+        if (got > room) {
+            bytes.append(chunk, room);
+            longer = true;
+            break;
+        }
+        bytes.append(chunk, got);
+        if (got < sizeof chunk) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    if (failed) {
+        bytes.clear();
+        return FileRead::Unreadable;
+    }
+    return longer ? FileRead::Beginning : FileRead::Whole;
+}
+
+// The program sees lines ending in LF, whether the disk has CR LF or LF.
+void FoldLineEnds(std::string& text)
+{
+    size_t to = 0;
+    for (size_t from = 0; from < text.size(); ++from) {
+        if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n')
+            continue;
+        text[to++] = text[from];
+    }
+    text.resize(to);
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+const char* SkipBlanks(const char* p)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return p;
+}
+
+// The first occurrence of a section header where the program writes one: at
+// the start of a line. A record name holding "[system]" is no header.
+const char* FindHeaderLine(const char* text, const std::string& header)
+{
+    for (const char* at = std::strstr(text, header.c_str()); at; at = std::strstr(at + 1, header.c_str()))
+        if (at == text || at[-1] == '\n')
+            return at;
+    return nullptr;
+}
+
+// The value of a number key: the first line of its section that begins with
+// the key, then "=" between blanks. The search ends at the next section
+// header, so that a record named "FormLeft=300" is never taken for a
+// setting. nullptr when the key counts as missing.
+const char* NumberValue(const char* text, const std::string& section, const std::string& key)
+{
+    if (!text || key.empty())
+        return nullptr;
+    const char* line = FindHeaderLine(text, "[" + section + "]");
+    if (!line)
+        return nullptr;
+    for (;;) {
+        line = std::strchr(line, '\n');
+        if (!line)
+            return nullptr;
+        ++line;
+        if (*line == '[')
+            return nullptr;
+        if (std::strncmp(line, key.c_str(), key.size()) == 0)
+            break;
+    }
+    // A longer key met first (CellNoX when looking for CellNo) decides, and
+    // then the key counts as missing.
+    const char* p = SkipBlanks(line + key.size());
+    if (*p != '=')
+        return nullptr;
+    return SkipBlanks(p + 1);
+}
+
+// The conversion of a run of digits, points and signs as a decimal number:
+// one leading sign, then the longest number it begins with; nothing
+// readable gives 0.
+double ConvertDecimalRun(std::string_view run)
+{
+    bool negative = false;
+    if (!run.empty() && (run.front() == '+' || run.front() == '-')) {
+        negative = run.front() == '-';
+        run.remove_prefix(1);
+    }
+    if (run.empty() || run.front() == '+' || run.front() == '-')
+        return 0;
+    double value = 0;
+    const auto [end, error] = std::from_chars(run.data(), run.data() + run.size(), value, std::chars_format::fixed);
+    (void)end;
+    if (error == std::errc::invalid_argument)
+        return 0;
+    if (error == std::errc::result_out_of_range) {
+        // Too large when a digit before the point is not 0, else too small.
+        const size_t point = std::min(run.find('.'), run.size());
+        const bool large = run.substr(0, point).find_first_not_of('0') != std::string_view::npos;
+        value = large ? HUGE_VAL : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// Cuts a value to the lookup buffer without splitting a character.
+std::string CutValue(std::string_view value)
+{
+    if (value.size() <= MaxValueBytes)
+        return std::string(value);
+    size_t cut = MaxValueBytes;
+    // A continuation byte at the cut belongs to a character that began
+    // before it; UTF-8 characters are at most four bytes.
+    while (cut > MaxValueBytes - 3 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(value.substr(0, cut));
+}
+
+// ---------------------------------------------------------------------------
+// Rewriting
+
+// The old settings file, read line by line with its line ends folded to LF.
+struct OldFileReader {
+    std::string Text;  // the whole file, when it fits in memory
+    size_t Offset = 0;
+    std::FILE* Stream = nullptr;  // a longer file, read as it goes
+    int Ahead = -2;               // a byte read ahead while folding; -2 none
+    bool Failed = false;
+};
+
+bool OpenOldFile(const std::string& path, OldFileReader& reader)
+{
+    const FileRead read = ReadFileBytes(path, reader.Text);
+    if (read == FileRead::Unreadable)
+        return false;
+    if (read == FileRead::Whole)
+        return true;
+    reader.Text.clear();
+    reader.Stream = OpenRegularFileForReading(path);
+    return reader.Stream != nullptr;
+}
+
+void CloseOldFile(OldFileReader& reader)
+{
+    if (reader.Stream)
+        std::fclose(reader.Stream);
+    reader.Stream = nullptr;
+}
+
+int ReadOldByte(OldFileReader& reader)
+{
+    if (reader.Stream) {
+        const int c = std::getc(reader.Stream);
+        if (c == EOF && std::ferror(reader.Stream))
+            reader.Failed = true;
+        return c;
+    }
+    if (reader.Offset >= reader.Text.size())
+        return EOF;
+    return static_cast<unsigned char>(reader.Text[reader.Offset++]);
+}
+
+int ReadFoldedByte(OldFileReader& reader)
+{
+    int c;
+    if (reader.Ahead != -2) {
+        c = reader.Ahead;
+        reader.Ahead = -2;
+    } else {
+        c = ReadOldByte(reader);
+    }
+    if (c != '\r')
+        return c;
+    const int next = ReadOldByte(reader);
+    if (next == '\n')
+        return '\n';
+    reader.Ahead = next;
+    return c;
+}
+
+// The next line, whole however long, in UTF-8 and ending in LF (a last line
+// cut off without its line end gets one, so that nothing written after it
+// is glued to it); false at the end of the file.
+bool ReadLine(OldFileReader& reader, std::string& line)
+{
+    line.clear();
+    bool ended = false;
+    for (;;) {
+        const int c = ReadFoldedByte(reader);
+        if (c == EOF)
+            break;
+        line.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
+    }
+    if (line.empty())
+        return false;
+    // Each line tells its own encoding: a section from the original
+    // platform beside sections of ours keeps both.
+    if (!IsUtf8(line, ended ? Utf8Tail::MustBeWhole : Utf8Tail::CutTailAllowed))
+        line = LineAsUtf8(line, Utf8Tail::CutTailAllowed);
+    if (!ended)
+        line.push_back('\n');
+    return true;
+}
+
+// Writes text whose lines end in LF with CR LF line ends.
+bool WriteLines(std::FILE* file, std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n')
+            out.push_back('\r');
+        out.push_back(text[i]);
+    }
+    return std::fwrite(out.data(), 1, out.size(), file) == out.size();
+}
+
+void RemoveFile(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+bool ReadSettingsText(std::string& text)
+{
+    const FileRead read = ReadFileBytes(ProgramDirectory + SettingsFileName, text);
+    if (read == FileRead::Unreadable)
+        return false;
+    FoldLineEnds(text);
+    // Beyond the memory limit the beginning is looked at as it stands: its
+    // last line is cut off anyway.
+    if (read == FileRead::Whole)
+        text = TextAsUtf8(text);
+    return true;
+}
+
+int32_t GetIniInt(const char* text, const std::string& section, const std::string& key, int32_t fallback)
+{
+    const char* p = NumberValue(text, section, key);
+    if (!p)
+        return fallback;
+    // Digits only: a value beginning with a minus sign reads as 0. Too many
+    // digits give the largest value, never an overflow.
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = std::min<int64_t>(value * 10 + (*p - '0'), INT32_MAX);
+    return static_cast<int32_t>(value);
+}
+
+double GetIniDouble(const char* text, const std::string& section, const std::string& key, double fallback)
+{
+    const char* p = NumberValue(text, section, key);
+    if (!p)
+        return fallback;
+    const size_t run = std::strspn(p, "0123456789.+-");
+    return ConvertDecimalRun(std::string_view(p, std::min(run, MaxNumberRun)));
+}
+
+std::string GetIniString(const char* text, const std::string& tag, const std::string& key, const char* fallback)
+{
+    const std::string_view fallbackValue = fallback ? fallback : "";
+    if (!text || key.empty())
+        return CutValue(fallbackValue);
+    const char* position = text;
+    const char* keyAt;
+    for (;;) {
+        const char* tagAt = std::strstr(position, tag.c_str());
+        if (!tagAt)
+            return CutValue(fallbackValue);
+        keyAt = std::strstr(tagAt, key.c_str());
+        if (!keyAt)
+            return CutValue(fallbackValue);
+        if (keyAt == text || keyAt[-1] == '\n')
+            break;
+        // Go on at the next tag after this key. A tag that began just before
+        // the key, or at it, would only lead to the same key again, forever.
+        position = keyAt + 1;
+    }
+    const char* p = SkipBlanks(keyAt + key.size());
+    if (*p != '=')
+        return CutValue(fallbackValue);
+    p = SkipBlanks(p + 1);
+    // Only as much as the buffer could take is looked at, however long the
+    // line.
+    size_t length = 0;
+    while (length <= MaxValueBytes && p[length] != '\0' && p[length] != '\r' && p[length] != '\n')
+        ++length;
+    return CutValue(std::string_view(p, length));
+}
+
+SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function<bool(const std::string&)>& skipStarts,
+                                    const std::string& tail, bool writeWithoutOldFile)
+{
+    // A Kaitel.ini that is a link stays one: the file it names is rewritten,
+    // through a temporary file beside it, so that the rename stays within
+    // one folder.
+    const std::string settingsPath = FollowFileLinks(ProgramDirectory + SettingsFileName);
+    const std::string folder = FolderOf(settingsPath);
+    const std::string temporaryPath = folder + TemporaryFileName;
+
+    // A file the player made read-only is left as it is.
+    if (IsFileReadOnly(settingsPath))
+        return SettingsRewrite::NoTemporaryFile;
+
+    std::FILE* out = std::fopen(temporaryPath.c_str(), "wb");
+    if (!out)
+        return SettingsRewrite::NoTemporaryFile;
+    bool written = true;
+
+    SettingsRewrite result = SettingsRewrite::Done;
+    OldFileReader old;
+    if (OpenOldFile(settingsPath, old)) {
+        std::string line;
+        bool skipping = false;
+        bool headWritten = false;
+        while (written && ReadLine(old, line)) {
+            // Lines before the first section keep their place ahead of it.
+            if (!headWritten && line[0] == '[') {
+                written = WriteLines(out, head);
+                headWritten = true;
+            }
+            if (skipStarts(line))
+                skipping = true;
+            else if (line[0] == '[')
+                skipping = false;
+            if (!skipping && written)
+                written = WriteLines(out, line);
+        }
+        if (!headWritten && written)
+            written = WriteLines(out, head);
+        // A read error would cut the old file short: keep it instead.
+        if (old.Failed)
+            written = false;
+        CloseOldFile(old);
+    } else {
+        result = SettingsRewrite::NoOldFile;
+        if (!writeWithoutOldFile) {
+            std::fclose(out);
+            RemoveFile(temporaryPath);
+            return result;
+        }
+        written = WriteLines(out, head);
+    }
+
+    written = written && WriteLines(out, tail);
+    // On the disk before it takes the old file's place: a crash right after
+    // the rename must not leave an empty Kaitel.ini.
+    written = written && FlushFileToDisk(out);
+    if (std::fclose(out) != 0)
+        written = false;
+    if (!written) {
+        RemoveFile(temporaryPath);
+        return SettingsRewrite::NoTemporaryFile;
+    }
+    // The complete new file takes the old one's place in one step. A rename
+    // that fails leaves the old file as it was, and is not reported.
+    std::error_code error;
+    std::filesystem::rename(temporaryPath, settingsPath, error);
+    if (error)
+        RemoveFile(temporaryPath);
+    else
+        FlushFolderToDisk(folder);
+    return result;
+}
+
+bool FileExists(const std::string& path)
+{
+    return IsRegularFile(path);
+}
