@@ -231,13 +231,13 @@ int ReadFoldedByte(OldFileReader& reader)
     return c;
 }
 
-// The next line, whole however long, in UTF-8 and ending in LF (a last line
-// cut off without its line end gets one, so that nothing written after it
-// is glued to it); false at the end of the file.
-bool ReadLine(OldFileReader& reader, std::string& line)
+// The next line, whole however long, in UTF-8, with its LF; only the last
+// line of a file cut off has none (ended false). False at the end of the
+// file.
+bool ReadLine(OldFileReader& reader, std::string& line, bool& ended)
 {
     line.clear();
-    bool ended = false;
+    ended = false;
     for (;;) {
         const int c = ReadFoldedByte(reader);
         if (c == EOF)
@@ -254,9 +254,21 @@ bool ReadLine(OldFileReader& reader, std::string& line)
     // platform beside sections of ours keeps both.
     if (!IsUtf8(line, ended ? Utf8Tail::MustBeWhole : Utf8Tail::CutTailAllowed))
         line = LineAsUtf8(line, Utf8Tail::CutTailAllowed);
-    if (!ended)
-        line.push_back('\n');
     return true;
+}
+
+// A last line cut off by the end of the file, given its line end because
+// more text follows it: a character the cut left incomplete can never be
+// completed, and would make the line read as another code page's.
+std::string EndCutLine(std::string line)
+{
+    if (!IsUtf8(line, Utf8Tail::MustBeWhole) && IsUtf8(line, Utf8Tail::CutTailAllowed)) {
+        size_t cut = line.size();
+        while (cut > 0 && (static_cast<unsigned char>(line[cut - 1]) & 0xC0) == 0x80)
+            --cut;
+        line.resize(cut > 0 ? cut - 1 : 0);
+    }
+    return line + "\n";
 }
 
 // Writes text whose lines end in LF with CR LF line ends.
@@ -339,6 +351,14 @@ std::string GetIniString(const char* text, const std::string& tag, const std::st
         keyAt = std::strstr(tagAt, key.c_str());
         if (!keyAt)
             return CutValue(fallbackValue);
+        // A key beyond the next section header belongs to another section
+        // (a record named "N1=7" is no special number): go on at the next
+        // occurrence of the tag from that header on.
+        const char* nextHeader = std::strstr(tagAt, "\n[");
+        if (nextHeader && keyAt > nextHeader) {
+            position = nextHeader + 1;
+            continue;
+        }
         if (keyAt == text || keyAt[-1] == '\n')
             break;
         // Go on at the next tag after this key. A tag that began just before
@@ -378,11 +398,20 @@ SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function
 
     SettingsRewrite result = SettingsRewrite::Done;
     OldFileReader old;
+    // A last line without its line end waits until it is known whether
+    // anything follows it: then it gets one, so that nothing is glued to it.
+    std::string cutLine;
+    const auto writeCutLine = [&](bool followed) {
+        if (!cutLine.empty())
+            written = written && WriteLines(out, followed ? EndCutLine(cutLine) : cutLine);
+        cutLine.clear();
+    };
     if (OpenOldFile(settingsPath, old)) {
         std::string line;
+        bool ended = true;
         bool skipping = false;
         bool headWritten = false;
-        while (written && ReadLine(old, line)) {
+        while (written && ReadLine(old, line, ended)) {
             // Lines before the first section keep their place ahead of it.
             if (!headWritten && line[0] == '[') {
                 written = WriteLines(out, head);
@@ -392,11 +421,17 @@ SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function
                 skipping = true;
             else if (line[0] == '[')
                 skipping = false;
-            if (!skipping && written)
-                written = WriteLines(out, line);
+            if (!skipping && written) {
+                if (ended)
+                    written = WriteLines(out, line);
+                else
+                    cutLine = line;
+            }
         }
-        if (!headWritten && written)
-            written = WriteLines(out, head);
+        if (!headWritten && written && !head.empty()) {
+            writeCutLine(true);
+            written = written && WriteLines(out, head);
+        }
         // A read error would cut the old file short: keep it instead.
         if (old.Failed)
             written = false;
@@ -411,6 +446,7 @@ SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function
         written = WriteLines(out, head);
     }
 
+    writeCutLine(!tail.empty());
     written = written && WriteLines(out, tail);
     // On the disk before it takes the old file's place: a crash right after
     // the rename must not leave an empty Kaitel.ini.

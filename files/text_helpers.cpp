@@ -129,10 +129,12 @@ std::string TextAsUtf8(std::string_view text)
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end + 1;
+        // Only a last line without its line end can be cut off by the end
+        // of the file.
+        const bool ended = end != std::string_view::npos;
+        end = ended ? end + 1 : text.size();
         const std::string_view line = text.substr(start, end - start);
-        // Only the last line can be cut off by the end of the file.
-        if (IsUtf8(line, end == text.size() ? Utf8Tail::CutTailAllowed : Utf8Tail::MustBeWhole))
+        if (IsUtf8(line, ended ? Utf8Tail::MustBeWhole : Utf8Tail::CutTailAllowed))
             result += line;
         else
             result += LineAsUtf8(line, Utf8Tail::CutTailAllowed);

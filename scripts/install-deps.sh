@@ -13,6 +13,8 @@ case "${1:-}" in
   --tests) packages+=(xvfb xdotool imagemagick desktop-file-utils appstream) ;;
   # scripts/measure-startup.sh: a server, its event probe and /usr/bin/time
   --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev time) ;;
+  # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 
 missing=()

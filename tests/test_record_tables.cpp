@@ -593,6 +593,137 @@ TEST_F(RecordTables, RecordIsKeptWhenThereIsNoSettingsFileYet)
     EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Early");
 }
 
+// ---------------------------------------------------------------------------
+// Files that lost records before
+
+// A name holding a table header (a leading blank keeps it from starting a
+// line) is no header: neither the loader nor the writer of another table
+// takes it for one.
+TEST_F(RecordTables, NameHoldingAHeaderNeverWipesATable)
+{
+    const std::string tables =
+        "[S16x12(5)]\n"
+        "AAA (96/03/20 00:00:00)=100\n"
+        " [S20x15(3)] (24/01/02 03:04:05)=95\n"
+        "CCC (96/03/20 00:00:00)=80\n"
+        "DDD (96/03/20 00:00:00)=70\n"
+        "EEE (96/03/20 00:00:00)=60\n"
+        "\n"
+        "[C16x12(5)]\n"
+        "AAA (96/03/20 00:00:00)=5\n"
+        " [C20x15(3)] (24/01/02 03:04:05)=6\n"
+        "CCC (96/03/20 00:00:00)=7\n"
+        "\n";
+    WriteSettingsFile("[system]\nCellSize=32\n\n" + tables);
+    UseSheetSize(20, 15, 3);
+    ForgetTables();
+    LoadRecordTables();
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), WithEntry(DefaultNames, -1, "")) << "no table of 20x15(3) yet";
+    EXPECT_EQ(Names(RecordDialog, RestListItem), WithEntry(DefaultNames, -1, ""));
+    FinishWithName(500, 0, "Taro");
+    HideRecordDialogs();
+    SaveRecordTables();
+
+    // Every row of the other Matrix is still in the file and reads back.
+    std::string onDisk;
+    for (char c : tables) {
+        if (c == '\n')
+            onDisk += '\r';
+        onDisk += c;
+    }
+    EXPECT_NE(ReadSettingsBytes().find(onDisk), std::string::npos) << ReadSettingsBytes();
+    UseSheetSize(16, 12, 5);
+    ForgetTables();
+    LoadRecordTables();
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem),
+              (std::vector<std::string>{"AAA", " [S20x15(3)]", "CCC", "DDD", "EEE"}));
+    EXPECT_EQ(Names(RecordDialog, RestListItem), (std::vector<std::string>{"AAA", " [C20x15(3)]", "CCC"}));
+}
+
+// A hand-edited file whose last line has no line end: the records written
+// after it start on a line of their own, and the cut-off section survives
+// this and every later writing.
+TEST_F(RecordTables, CutOffLastLineKeepsItsSection)
+{
+    for (const std::string& end : {std::string("Keep (96/03/20 00:00:00)=500"), std::string("Keep (96/03/20 00:0")}) {
+        SCOPED_TRACE(end);
+        WriteSettingsFile("[system]\nCellSize=32\n\n[S8x6(3)]\nFirst (96/03/20 00:00:00)=600\n" + end);
+        UseSheetSize(16, 12, 5);
+        ForgetTables();
+        LoadRecordTables();
+        for (int round = 0; round < 2; ++round) {
+            FinishWithName(200 + round, 0, "Taro");
+            HideRecordDialogs();
+            SaveRecordTables();
+        }
+        EXPECT_NE(ReadSettingsBytes().find("\r\nFirst (96/03/20 00:00:00)=600\r\n" + end + "\r\n[S16x12(5)]\r\n"),
+                  std::string::npos)
+            << ReadSettingsBytes();
+
+        UseSheetSize(8, 6, 3);
+        ForgetTables();
+        LoadRecordTables();
+        std::vector<std::string> expected{"First"};
+        if (end.ends_with("=500"))
+            expected.push_back("Keep");
+        EXPECT_EQ(Names(RecordDialog, HighScoreListItem), expected);
+        UseSheetSize(16, 12, 5);
+        ForgetTables();
+        LoadRecordTables();
+        EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Taro");
+    }
+}
+
+// A date edited by hand with a ")" inside is written back whole.
+TEST_F(RecordTables, HandEditedDateIsWrittenBackWhole)
+{
+    WriteSettingsFile("[S16x12(5)]\nBob (24/01/02) 03:04)=300\nAmy (fri (late))=250\n\n");
+    ForgetTables();
+    LoadRecordTables();
+    EXPECT_EQ(DateOf(Rows(RecordDialog, HighScoreListItem)[0]), "(24/01/02) 03:04)");
+    FinishWithName(275, 0, "Taro");
+    HideRecordDialogs();
+    SaveRecordTables();
+    const std::string file = ReadSettingsBytes();
+    EXPECT_NE(file.find("[S16x12(5)]\r\nBob (24/01/02) 03:04)=300\r\nTaro "), std::string::npos) << file;
+    EXPECT_NE(file.find("=275\r\nAmy (fri (late))=250\r\n"), std::string::npos) << file;
+    ForgetTables();
+    LoadRecordTables();
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Bob");
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[2], "Amy (fri");
+}
+
+// Names are as wide as the original counted them: seven kanji from an
+// original file stay seven at the next writing, and rows of half-width kana
+// or kanji keep their columns.
+TEST_F(RecordTables, NamesFromTheOriginalKeepTheirLength)
+{
+    // 一二三四五六七 and ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ in CP932: 14 bytes each.
+    const std::string kanji = "\x88\xea\x93\xf1\x8e\x4f\x8e\x6c\x8c\xdc\x98\x5a\x8e\xb5";
+    const std::string kana = "\xb1\xb2\xb3\xb4\xb5\xb6\xb7\xb8\xb9\xba\xbb\xbc\xbd\xbe";
+    WriteSettingsFile("[S16x12(5)]\n" + kanji + " (96/03/20 00:00:00)=100\n" + kana + " (96/03/20 00:00:00)=90\n\n");
+    ForgetTables();
+    LoadRecordTables();
+    const std::vector<std::string> wanted{"一二三四五六七", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ"};
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), wanted);
+    for (const std::string& row : Rows(RecordDialog, HighScoreListItem))
+        EXPECT_TRUE(KeepsColumns(row));
+
+    FinishWithName(80, 0, "一二三四五六七八");
+    HideRecordDialogs();
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[2], "一二三四五六七") << "the eighth kanji does not fit";
+    SaveRecordTables();
+    const std::string file = ReadSettingsBytes();
+    EXPECT_NE(file.find("[S16x12(5)]\r\n一二三四五六七 (96/03/20 00:00:00)=100\r\nｱｲｳｴｵｶｷｸｹｺｻｼｽｾ (96/03/20 00:00:00)=90\r\n"
+                        "一二三四五六七 ("),
+              std::string::npos)
+        << file;
+    ForgetTables();
+    LoadRecordTables();
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], wanted[0]);
+    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[1], wanted[1]);
+}
+
 class CampaignRecords : public RecordTables {
 protected:
     // The last stage of a campaign, cleared with this score and rest; the

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@
 #include "window/shell.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -219,6 +223,12 @@ TEST(SettingsLookups, TextsFollowTheTagAndResumeRules)
         {"bare word inside a value", "[system]\nBitmap=/home/Sound/t.bmp\n\n[Sound]\nPath=/p/\n", "Sound", "Path", "d",
          "/p/"},
         {"key before the tag not seen", "Path=/x/\n[Sound]\n", "Sound", "Path", "d", "d"},
+        // A key is looked for up to the next section header, then at the next
+        // occurrence of the tag.
+        {"a record named like a key is none", "[Special Number]\n\n[S8x6(3)]\nN1=7 (x)=5\n", "Special Number", "N1",
+         nullptr, ""},
+        {"a key of another section is none", "[system]\nBitmap=/Sound/a.bmp\n\n[Other]\nPath=/no/\n\n[Sound]\nPath=/p/\n",
+         "Sound", "Path", "d", "/p/"},
         {"N1 met as N10", "[Special Number]\nN10=ten\n", "Special Number", "N1", nullptr, ""},
         {"no tag", "[system]\nBitmap=a\n", "Special Number", "N1", "d", "d"},
         {"long value cut to 1023 bytes", "[Special Number]\nN1=" + std::string(1500, 'a') + "\n", "Special Number",
@@ -836,6 +846,171 @@ TEST(SettingsFile, FolderNamedLikeTheSettingsFile)
     EXPECT_TRUE(std::filesystem::is_directory(SettingsPath()));
     EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
     std::filesystem::remove(SettingsPath());
+}
+
+// ---------------------------------------------------------------------------
+// Files that were lost or hung the program before
+
+// Fails the test program instead of waiting for ever when a step hangs.
+class Watchdog {
+public:
+    explicit Watchdog(const char* step)
+        : Thread([this, step] {
+              for (int i = 0; i < 200 && !Done; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              if (!Done) {
+                  std::fprintf(stderr, "hangs: %s\n", step);
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        Done = true;
+        Thread.join();
+    }
+
+private:
+    std::atomic<bool> Done{false};
+    std::thread Thread;
+};
+
+// One section from the original program (CP932) among ours (UTF-8): each
+// line keeps its own encoding, so the UTF-8 names and the tile path survive.
+TEST(SettingsFile, LinesOfBothPlatformsInOneFile)
+{
+    StartProgramForTest();
+    const std::string folder = ProgramDirectory + "山田/";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(DataDirectory() + "tiles/michi.bmp", folder + "michi.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string original = "[S8x6(3)]\r\n\x8e\x52\x93\x63 (96/03/20 00:00:00)=100\r\n\r\n";  // 山田 in CP932
+    LoadFrom("[system]\r\nCellSize=32\r\nBitmap=" + folder + "michi.bmp\r\n\r\n" + original +
+             "[S24x18(4)]\r\n山田 (24/01/02 03:04:05)=300\r\n\r\n");
+    EXPECT_EQ(BitmapPath, folder + "michi.bmp");
+    EXPECT_EQ(Game.TileSetType, MichiTiles);
+    const std::string file = SaveAndRead();
+    EXPECT_NE(file.find("Bitmap=" + folder + "michi.bmp\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[S8x6(3)]\r\n山田 (96/03/20 00:00:00)=100\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[S24x18(4)]\r\n山田 (24/01/02 03:04:05)=300\r\n"), std::string::npos) << file;
+    // And at the next exit nothing changes.
+    LoadFrom(file);
+    const std::string again = SaveAndRead();
+    EXPECT_NE(again.find("Bitmap=" + folder + "michi.bmp\r\n"), std::string::npos);
+    EXPECT_EQ(CarriedOver(again), CarriedOver(file));
+    FileDialogRecord.FileName.clear();
+    ApplyTileBitmap();
+}
+
+// Lines are judged whole: a "[" that a long line holds beyond its 1023rd
+// byte starts no section, and the file does not grow from exit to exit.
+TEST(SettingsFile, LongLinesAreCarriedWhole)
+{
+    const std::string longLine = "v=" + std::string(1021, 'x') + "[system]";
+    LoadFrom("[system]\r\nCellSize=16\r\n\r\n[Unknown]\r\n" + longLine + "\r\nkey=1\r\n\r\n[S8x6(3)]\r\nA (x)=1\r\n\r\n");
+    EXPECT_EQ(Game.CellSize, 16);
+    const std::string first = SaveAndRead();
+    EXPECT_TRUE(SameText(CarriedOver(first), "[Unknown]\r\n" + longLine + "\r\nkey=1\r\n\r\n[S8x6(3)]\r\nA (x)=1\r\n\r\n"));
+    for (int exit = 2; exit <= 3; ++exit) {
+        LoadSettings();
+        const std::string next = SaveAndRead();
+        EXPECT_EQ(CarriedOver(next), CarriedOver(first)) << "exit " << exit;
+    }
+}
+
+// A record named like a setting stays a record, and so does a section that
+// only looks like one of ours: keys are looked for within their own section.
+TEST(SettingsFile, RecordNamedLikeASettingIsNoSetting)
+{
+    StartProgramForTest();
+    const size_t before = SpecialNumberEntries().size();
+    // As an exit writes it with no special numbers, and a hand-edited copy
+    // of the section below it.
+    LoadFrom("[system]\r\nCellSize=32\r\n\r\n[Special Number]\r\n\r\n[Sound]\r\nSound=0\r\n\r\n"
+             "[Special uNmber]\r\nN1=7 lucky\r\n\r\n"
+             "[S8x6(3)]\r\nFormLeft=300 (24/01/02 03:04:05)=5\r\nCellSize=8 (24/01/02 03:04:05)=4\r\n"
+             "Path=/x/ (24/01/02 03:04:05)=3\r\nN2=9 (24/01/02 03:04:05)=2\r\n\r\n");
+    EXPECT_EQ(MainWindowPosition().X, 10);
+    EXPECT_EQ(Game.CellSize, 32);
+    EXPECT_EQ(SoundFolder, ProgramDirectory + "Sound/");
+    EXPECT_EQ(SpecialNumberEntries().size(), before);
+}
+
+// Whatever Kaitel.ini or the tile path names, only a regular file is read:
+// a FIFO, a folder or a device reads as a missing file, and nothing waits.
+TEST(SettingsFile, SpecialFilesReadAsMissing)
+{
+    StartProgramForTest();
+    const std::string fifo = ProgramDirectory + "tiles.fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& bitmap : {fifo, ProgramDirectory, std::string("/dev/zero")}) {
+        SCOPED_TRACE(bitmap);
+        Watchdog watchdog("a tile path that is no regular file");
+        LoadFrom("[system]\r\nCellSize=16\r\nBitmap=" + bitmap + "\r\n\r\n");
+        EXPECT_EQ(Game.CellSize, 16);
+        EXPECT_EQ(Game.TileSetType, PlainTiles);
+        EXPECT_FALSE(FileExists(bitmap));
+    }
+
+    std::filesystem::remove(SettingsPath());
+    ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0600), 0);
+    {
+        Watchdog watchdog("Kaitel.ini that is a FIFO");
+        std::string text;
+        EXPECT_FALSE(ReadSettingsText(text));
+        LoadSettings();
+        EXPECT_EQ(Game.CellSize, 32);
+        TakeMessageBoxLog();
+        SaveSettings();
+        EXPECT_TRUE(TakeMessageBoxLog().empty());
+    }
+    // As for a missing file, the exit writes a new one.
+    EXPECT_TRUE(std::filesystem::is_regular_file(SettingsPath()));
+    std::filesystem::remove(fifo);
+    FileDialogRecord.FileName.clear();
+    ApplyTileBitmap();
+}
+
+// A read-only Kaitel.ini is left as it is, and the exit says so; a
+// Kaitel.ini that is a link stays one, and the file it names is rewritten.
+TEST(SettingsFile, ReadOnlyAndLinkedSettingsFiles)
+{
+    StartProgramForTest();
+    const std::string old = "[system]\r\nCellSize=16\r\n\r\n[S8x6(3)]\r\nA (x)=1\r\n\r\n";
+    WriteBytes(SettingsPath(), old);
+    std::filesystem::permissions(SettingsPath(), std::filesystem::perms::owner_read);
+    TakeMessageBoxLog();
+    QueueMessageBoxAnswer(AnswerOk);
+    SaveSettings();
+    std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
+    EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+    EXPECT_EQ(ReadBytes(SettingsPath()), old);
+    EXPECT_EQ(std::filesystem::status(SettingsPath()).permissions(), std::filesystem::perms::owner_read);
+    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
+    std::filesystem::remove(SettingsPath());
+
+    // The link names a file in another folder, by a relative path.
+    const std::string elsewhere = ProgramDirectory + "elsewhere/";
+    std::filesystem::create_directories(elsewhere);
+    WriteBytes(elsewhere + "real.ini", old);
+    std::filesystem::create_symlink("elsewhere/real.ini", SettingsPath());
+    LoadSettings();
+    EXPECT_EQ(Game.CellSize, 16);
+    SaveSettings();
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsPath()));
+    EXPECT_EQ(std::filesystem::read_symlink(SettingsPath()), "elsewhere/real.ini");
+    const std::string rewritten = ReadBytes(elsewhere + "real.ini");
+    EXPECT_EQ(rewritten.find("[system]\r\nSheetSizeX="), 0u) << rewritten;
+    EXPECT_EQ(CarriedOver(rewritten), "[S8x6(3)]\r\nA (x)=1\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere + "Kaitel.tmp"));
+    std::filesystem::remove(SettingsPath());
+    std::filesystem::remove_all(elsewhere);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+// The few values of the program's shell that the file code reads, for the
+// fuzz targets that link the file code alone, without the window.
+#include <string>
+
+#include "window/shell.h"
+
+std::string ProgramDirectory;
