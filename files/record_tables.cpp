@@ -153,8 +153,11 @@ size_t FindWrittenDate(const std::string& line)
 // name column is cut (as the original counted it: a name the original wrote
 // always fits), and so is a date too long for its column (keeping its
 // closing parenthesis).
-bool ParseRecordLine(const std::string& line, RecordLine& record)
+bool ParseRecordLine(const std::string& fileLine, RecordLine& record)
 {
+    // Blanks for control characters first, so that the line is split as it
+    // will read when it is written back.
+    const std::string line = WithoutControls(fileLine);
     size_t open = FindWrittenDate(line);
     size_t close;
     if (open != std::string::npos) {
@@ -167,8 +170,8 @@ bool ParseRecordLine(const std::string& line, RecordLine& record)
         if (open == std::string::npos)
             return false;
     }
-    record.Name = CutToCp932Width(WithoutControls(line.substr(0, open)), RecordNameBytes);
-    record.Date = WithoutControls(line.substr(open + 1, close - open));
+    record.Name = CutToCp932Width(line.substr(0, open), RecordNameBytes);
+    record.Date = line.substr(open + 1, close - open);
     if (Cp932Width(record.Date) > RecordDateBytes)
         record.Date = CutToCp932Width(record.Date, RecordDateBytes - 1) + ")";
     record.Value = std::strtod(line.c_str() + close + 2, nullptr);

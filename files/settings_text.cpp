@@ -271,14 +271,14 @@ std::string EndCutLine(std::string line)
     return line + "\n";
 }
 
-// Writes text whose lines end in LF with CR LF line ends.
+// Writes text whose lines end in LF with CR LF line ends. A CR that stands
+// before a line end is part of the line (the CR of a CR LF was folded away
+// when it was read) and stays, so that it reads back as it was.
 bool WriteLines(std::FILE* file, std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
         if (text[i] == '\n')
             out.push_back('\r');
         out.push_back(text[i]);

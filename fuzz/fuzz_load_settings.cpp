@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     StartProgramForTest();
+    // Kaitel.ini in memory: every writing flushes it to the disk, which on
+    // a real disk would take most of each run.
+    ProgramDirectory = FuzzFolder();
     return 0;
 }
 
@@ -53,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(Game.SheetSizeY >= 1 && Game.SheetSizeY * Game.CellSize <= 640);
     FUZZ_CHECK(AnimIntrvl >= 5 && AnimMaxNo <= 32);
     FUZZ_CHECK(SpecialNumberEntries().size() <= 10);
+    // Bytes that are neither UTF-8 nor CP932 are kept as they are, so that
+    // they are written back unchanged; only the length is bounded.
     for (const std::string& entry : SpecialNumberEntries())
-        FUZZ_CHECK(entry.size() <= 1023 && IsUtf8(entry, Utf8Tail::CutTailAllowed));
+        FUZZ_CHECK(entry.size() <= 1023);
 
     TakeMessageBoxLog();
     SaveSettings();
@@ -65,14 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The program's own file: read and written again, it stays the same.
     Load();
     SaveSettings();
-    const std::string second = ReadWholeFile(path);
-    if (second != first) {
-        // Both files, for the one who looks at the finding.
-        WriteWholeFile(FuzzFolder() + "first.ini", first);
-        WriteWholeFile(FuzzFolder() + "second.ini", second);
-        std::fprintf(stderr, "the two writings differ: %sfirst.ini, %ssecond.ini\n", FuzzFolder().c_str(),
-                     FuzzFolder().c_str());
-    }
-    FUZZ_CHECK(second == first);
+    FUZZ_CHECK_SAME(ReadWholeFile(path), first);
     return 0;
 }

@@ -64,8 +64,16 @@ std::vector<std::string> ForeignLines(const std::string& text, const std::string
         end = end == std::string::npos ? text.size() : end + 1;
         std::string line = text.substr(start, end - start);
         start = end;
-        if (line.back() != '\n')
+        if (line.back() != '\n') {
+            // A cut-off last line gets its line end when the records follow
+            // it; a character the cut left incomplete goes.
+            if (!IsUtf8(line, Utf8Tail::MustBeWhole) && IsUtf8(line, Utf8Tail::CutTailAllowed)) {
+                while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+                    line.pop_back();
+                line.pop_back();
+            }
             line += '\n';
+        }
         if (line.starts_with("[S" + matrix + "]") || line.starts_with("[C" + matrix + "]"))
             skipping = true;
         else if (line[0] == '[')
@@ -83,6 +91,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     StartProgramForTest();
+    // Kaitel.ini in memory: every writing flushes it to the disk, which on
+    // a real disk would take most of each run.
+    ProgramDirectory = FuzzFolder();
     Game.CellNo = 3;
     Game.TileSetType = PlainTiles;
     SetSheetSize(8, 6);
@@ -128,12 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> foreignAfter = ForeignLines(after, matrix);
     FUZZ_CHECK(foreignAfter.size() >= foreignBefore.size());
     for (size_t i = 0; i < foreignBefore.size(); ++i)
-        FUZZ_CHECK(foreignAfter[i] == foreignBefore[i]);
+        FUZZ_CHECK_SAME(foreignAfter[i], foreignBefore[i]);
 
     // Read back, the tables are the same rows.
     ForgetTables();
     LoadRecordTables();
-    FUZZ_CHECK(Rows(HighScoreListItem) == high);
-    FUZZ_CHECK(Rows(RestListItem) == rest);
+    const auto joined = [](const std::vector<std::string>& rows) {
+        std::string text;
+        for (const std::string& row : rows)
+            text += row + "\n";
+        return text;
+    };
+    FUZZ_CHECK_SAME(joined(Rows(HighScoreListItem)), joined(high));
+    FUZZ_CHECK_SAME(joined(Rows(RestListItem)), joined(rest));
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
 #include "fuzz/fuzz_support.h"
-#include "window/shell.h"
+#include "window/shell_shared.h"
 
 namespace {
 
@@ -77,8 +77,6 @@ std::string Expected(const std::string& old, bool (*skipStarts)(const std::strin
     result += tail;
     std::string disk;
     for (size_t k = 0; k < result.size(); ++k) {
-        if (result[k] == '\r' && k + 1 < result.size() && result[k + 1] == '\n')
-            continue;
         if (result[k] == '\n')
             disk += '\r';
         disk += result[k];
@@ -98,17 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteWholeFile(path, old);
     FUZZ_CHECK(RewriteSettingsFile(Head, IsSettingsHeader, "", true) == SettingsRewrite::Done);
     const std::string settings = ReadWholeFile(path);
-    FUZZ_CHECK(settings == Expected(old, IsSettingsHeader, Head, ""));
+    FUZZ_CHECK_SAME(settings, Expected(old, IsSettingsHeader, Head, ""));
     FUZZ_CHECK(!PathExists(ProgramDirectory + "Kaitel.tmp"));
 
     // The records, as the record writer does it: the section goes last.
     FUZZ_CHECK(RewriteSettingsFile("", IsRecordHeader, Tail, false) == SettingsRewrite::Done);
     const std::string records = ReadWholeFile(path);
-    FUZZ_CHECK(records == Expected(settings, IsRecordHeader, "", Tail));
+    FUZZ_CHECK_SAME(records, Expected(settings, IsRecordHeader, "", Tail));
 
     // Written again, the program's own file stays exactly as it is.
     FUZZ_CHECK(RewriteSettingsFile(Head, IsSettingsHeader, "", true) == SettingsRewrite::Done);
     FUZZ_CHECK(RewriteSettingsFile("", IsRecordHeader, Tail, false) == SettingsRewrite::Done);
-    FUZZ_CHECK(ReadWholeFile(path) == records);
+    FUZZ_CHECK_SAME(ReadWholeFile(path), records);
     return 0;
 }

@@ -46,3 +46,19 @@ inline std::string ReadWholeFile(const std::string& path)
             std::abort();                                                                      \
         }                                                                                      \
     } while (0)
+
+// Two texts that must be the same; on a difference both are left beside
+// the run's files for the one who looks at the finding.
+#define FUZZ_CHECK_SAME(actual, expected)                                                             \
+    do {                                                                                              \
+        const std::string fuzzActual = (actual);                                                      \
+        const std::string fuzzExpected = (expected);                                                  \
+        if (fuzzActual != fuzzExpected) {                                                             \
+            WriteWholeFile(FuzzFolder() + "actual", fuzzActual);                                      \
+            WriteWholeFile(FuzzFolder() + "expected", fuzzExpected);                                  \
+            std::fprintf(stderr, "%s:%d: texts differ: %s != %s (see %sactual and %sexpected)\n",    \
+                         __FILE__, __LINE__, #actual, #expected, FuzzFolder().c_str(),                \
+                         FuzzFolder().c_str());                                                       \
+            std::abort();                                                                             \
+        }                                                                                             \
+    } while (0)

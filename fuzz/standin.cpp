@@ -2,6 +2,6 @@
 // fuzz targets that link the file code alone, without the window.
 #include <string>
 
-#include "window/shell.h"
+#include "window/shell_shared.h"
 
 std::string ProgramDirectory;

@@ -461,6 +461,7 @@ TEST_F(RecordTables, DamagedFilesNeverBreakTheColumns)
         {"binary after the header", binary, -1},
         {"a NUL byte inside a name", "[S16x12(5)]\n" + nul, 1},
         {"a name of two megabytes", "[S16x12(5)]\n" + std::string(2 << 20, 'x') + " (24/01/02 03:04:05)=9\n", 1},
+        {"a tab inside a hand-edited date", "[S16x12(5)]\nBob (24/01/0\t(2) )=7\n", 1},
         {"a value of three hundred digits", "[S16x12(5)]\nA (24/01/02 03:04:05)=" + std::string(300, '9') + "\n", 1},
     };
     for (const auto& c : cases) {

@@ -919,6 +919,16 @@ TEST(SettingsFile, LongLinesAreCarriedWhole)
     }
 }
 
+// A CR of its own before a line end belongs to the line: it reads back as it
+// was, however often the file is written.
+TEST(SettingsFile, LoneCarriageReturnsStay)
+{
+    const std::string sections = "[S8x6(3)]\r\nA (x)=1\r\r\nB\rC\r\n\r\n[S4x4(3)]\r\nTar\r\r";
+    LoadFrom(sections);
+    for (int exit = 1; exit <= 3; ++exit)
+        EXPECT_EQ(CarriedOver(SaveAndRead()), sections) << "exit " << exit;
+}
+
 // A record named like a setting stays a record, and so does a section that
 // only looks like one of ours: keys are looked for within their own section.
 TEST(SettingsFile, RecordNamedLikeASettingIsNoSetting)
