@@ -29,9 +29,7 @@ std::string MatrixText();
 // A list row has three columns: the name (at most 14 bytes as the original
 // counted them, see Cp932Width) padded to that width, a tab, the date padded
 // to 20, a tab, the value. With names of ASCII alone the date starts at byte
-// 15 and the value at byte 36. Ranking and writing read the fields between
-// the tabs.
+// 15 and the value at byte 36, as in the original. Ranking and writing read
+// the fields between the tabs.
 constexpr size_t RecordNameBytes = 14;
-constexpr size_t RecordDateColumn = 15;
 constexpr size_t RecordDateBytes = 20;
-constexpr size_t RecordValueColumn = 36;

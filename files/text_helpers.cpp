@@ -137,7 +137,7 @@ std::string TextAsUtf8(std::string_view text)
         if (IsUtf8(line, ended ? Utf8Tail::MustBeWhole : Utf8Tail::CutTailAllowed))
             result += line;
         else
-            result += LineAsUtf8(line, Utf8Tail::CutTailAllowed);
+            result += LineAsUtf8(line, Utf8Tail::MustBeWhole);
         start = end;
     }
     return result;

@@ -20,7 +20,10 @@ bool IsUtf8(std::string_view text, Utf8Tail tail);
 // otherwise keeps only its ASCII ("?" for every other byte).
 std::string LineAsUtf8(std::string_view line, Utf8Tail tail);
 // The same for a whole text, line by line, so that a file in which one
-// section came from the original and the rest is ours keeps both.
+// section came from the original and the rest is ours keeps both. A line
+// that is neither keeps only its ASCII, so that every value looked up in
+// the text is whole characters and is written back as it reads; only the
+// last line may end in a character cut off by the end of the file.
 std::string TextAsUtf8(std::string_view text);
 
 // printf-style formatting into a text of any length.

@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string decoded = TextAsUtf8(text);
     if (whole)
         FUZZ_CHECK(decoded == text);
+    FUZZ_CHECK(IsUtf8(decoded, Utf8Tail::CutTailAllowed));
     size_t linesBefore = 0, linesAfter = 0;
     for (char c : text)
         linesBefore += c == '\n';

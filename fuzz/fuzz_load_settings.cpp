@@ -56,10 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(Game.SheetSizeY >= 1 && Game.SheetSizeY * Game.CellSize <= 640);
     FUZZ_CHECK(AnimIntrvl >= 5 && AnimMaxNo <= 32);
     FUZZ_CHECK(SpecialNumberEntries().size() <= 10);
-    // Bytes that are neither UTF-8 nor CP932 are kept as they are, so that
-    // they are written back unchanged; only the length is bounded.
     for (const std::string& entry : SpecialNumberEntries())
-        FUZZ_CHECK(entry.size() <= 1023);
+        FUZZ_CHECK(entry.size() <= 1023 && IsUtf8(entry, Utf8Tail::CutTailAllowed));
 
     TakeMessageBoxLog();
     SaveSettings();
