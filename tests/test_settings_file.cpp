@@ -903,6 +903,21 @@ TEST(SettingsFile, LinesOfBothPlatformsInOneFile)
     ApplyTileBitmap();
 }
 
+// A line in neither encoding (CP932 bytes next to bytes CP932 lacks) keeps
+// only its ASCII where values are looked up: the value is written back as
+// it reads, and reads the same at the next start.
+TEST(SettingsFile, LineOfNoKnownEncoding)
+{
+    LoadFrom("[system]\r\nCellSize=16\r\nBitmap=C:\\\x83Q\x81[\x83\x80\\\xFF.bmp\r\n\r\n");
+    EXPECT_EQ(Game.CellSize, 16);
+    EXPECT_EQ(BitmapPath, "C:\\?Q?[??\\?.bmp");
+    SaveSettings();
+    LoadSettings();
+    EXPECT_EQ(BitmapPath, "C:\\?Q?[??\\?.bmp");
+    FileDialogRecord.FileName.clear();
+    ApplyTileBitmap();
+}
+
 // Lines are judged whole: a "[" that a long line holds beyond its 1023rd
 // byte starts no section, and the file does not grow from exit to exit.
 TEST(SettingsFile, LongLinesAreCarriedWhole)
