@@ -101,6 +101,22 @@ const char* FindHeaderLine(const char* text, const std::string& header)
     return nullptr;
 }
 
+// Whether the tag found at tagAt is its section's header line: "[Sound]"
+// for the tag "Sound" or "[Sound]", at the start of a line.
+bool IsOwnHeader(const char* text, const char* tagAt, const std::string& tag)
+{
+    std::string bare = tag;
+    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']')
+        bare = bare.substr(1, bare.size() - 2);
+    const char* line = tagAt;
+    while (line > text && line[-1] != '\n')
+        --line;
+    if (tagAt - line > 1)
+        return false;
+    const std::string header = "[" + bare + "]";
+    return std::strncmp(line, header.c_str(), header.size()) == 0;
+}
+
 // The value of a number key: the first line of its section that begins with
 // the key, then "=" between blanks. The search ends at the next section
 // header, so that a record named "FormLeft=300" is never taken for a
@@ -352,10 +368,14 @@ std::string GetIniString(const char* text, const std::string& tag, const std::st
         if (!keyAt)
             return CutValue(fallbackValue);
         // A key beyond the next section header belongs to another section
-        // (a record named "N1=7" is no special number): go on at the next
+        // (a record named "N1=7" is no special number). When the tag was the
+        // section's own header the key is missing; when it stood elsewhere
+        // (a bare word inside a value) the lookup goes on at the next
         // occurrence of the tag from that header on.
         const char* nextHeader = std::strstr(tagAt, "\n[");
         if (nextHeader && keyAt > nextHeader) {
+            if (IsOwnHeader(text, tagAt, tag))
+                return CutValue(fallbackValue);
             position = nextHeader + 1;
             continue;
         }

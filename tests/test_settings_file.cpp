@@ -227,6 +227,8 @@ TEST(SettingsLookups, TextsFollowTheTagAndResumeRules)
         // occurrence of the tag.
         {"a record named like a key is none", "[Special Number]\n\n[S8x6(3)]\nN1=7 (x)=5\n", "Special Number", "N1",
          nullptr, ""},
+        {"the section found, a key beyond it is none, whatever follows",
+         "[Special Number]\n\n[X]\nCa[Special Number]\nN1=7\n", "Special Number", "N1", nullptr, ""},
         {"a key of another section is none", "[system]\nBitmap=/Sound/a.bmp\n\n[Other]\nPath=/no/\n\n[Sound]\nPath=/p/\n",
          "Sound", "Path", "d", "/p/"},
         {"N1 met as N10", "[Special Number]\nN10=ten\n", "Special Number", "N1", nullptr, ""},
