@@ -76,8 +76,9 @@ constexpr SoundKey SoundKeysInReadOrder[] = {
     {SoundEvent::Select, "Select", ""},
     {SoundEvent::Disappear, "Disappear", ""},
 };
-// Written with Score before HighScore: the text lookup for "Score" would
-// otherwise stop inside "HighScore".
+// Written with Score before HighScore, in the original's order, so that
+// the original, whose lookup of "Score" could stop inside "HighScore",
+// reads the file too.
 constexpr SoundEvent SoundEventsInWriteOrder[] = {
     SoundEvent::Start,         SoundEvent::Click,   SoundEvent::Score,  SoundEvent::HighScore,
     SoundEvent::CampaignClear, SoundEvent::Message, SoundEvent::Select, SoundEvent::Disappear,

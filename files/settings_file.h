@@ -18,9 +18,11 @@ bool FileExists(const std::string& path);
 bool ReadSettingsText(std::string& text);
 
 // Lookups in the whole file text. A null text gives the default. The section
-// is the bare name (system, Sound), found at the start of a line; a number
-// key is looked for up to the next section header. The tag of GetIniString
-// is searched literally. GetIniString's value is at most 1023 bytes, cut so that no
+// is the bare name (system, Sound); the tag of GetIniString is the bare name
+// or the name in brackets ("[Sound]"). Only the section's own header counts,
+// at the start of a line, and a key is looked for up to the next section
+// header: files the program writes read as they always did, and a record or
+// a value holding a key or a section name is never taken for a setting. GetIniString's value is at most 1023 bytes, cut so that no
 // character is split.
 int32_t GetIniInt(const char* text, const std::string& section, const std::string& key, int32_t fallback);
 double GetIniDouble(const char* text, const std::string& section, const std::string& key, double fallback);

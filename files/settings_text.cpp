@@ -101,31 +101,16 @@ const char* FindHeaderLine(const char* text, const std::string& header)
     return nullptr;
 }
 
-// Whether the tag found at tagAt is its section's header line: "[Sound]"
-// for the tag "Sound" or "[Sound]", at the start of a line.
-bool IsOwnHeader(const char* text, const char* tagAt, const std::string& tag)
-{
-    std::string bare = tag;
-    if (bare.size() >= 2 && bare.front() == '[' && bare.back() == ']')
-        bare = bare.substr(1, bare.size() - 2);
-    const char* line = tagAt;
-    while (line > text && line[-1] != '\n')
-        --line;
-    if (tagAt - line > 1)
-        return false;
-    const std::string header = "[" + bare + "]";
-    return std::strncmp(line, header.c_str(), header.size()) == 0;
-}
-
-// The value of a number key: the first line of its section that begins with
-// the key, then "=" between blanks. The search ends at the next section
-// header, so that a record named "FormLeft=300" is never taken for a
-// setting. nullptr when the key counts as missing.
-const char* NumberValue(const char* text, const std::string& section, const std::string& key)
+// The first line of a section that begins with the key: the search starts
+// at the section's header, where the program writes one (at the start of a
+// line), and ends at the next section header, so that a record named
+// "FormLeft=300" or "N1=7" is never taken for a setting. nullptr when the
+// section or the key is missing.
+const char* KeyLine(const char* text, const std::string& header, const std::string& key)
 {
     if (!text || key.empty())
         return nullptr;
-    const char* line = FindHeaderLine(text, "[" + section + "]");
+    const char* line = FindHeaderLine(text, header);
     if (!line)
         return nullptr;
     for (;;) {
@@ -136,14 +121,25 @@ const char* NumberValue(const char* text, const std::string& section, const std:
         if (*line == '[')
             return nullptr;
         if (std::strncmp(line, key.c_str(), key.size()) == 0)
-            break;
+            return line;
     }
-    // A longer key met first (CellNoX when looking for CellNo) decides, and
-    // then the key counts as missing.
+}
+
+// The value after the key: "=" between blanks. A longer key met first
+// (CellNoX when looking for CellNo) decides, and then the key counts as
+// missing: nullptr.
+const char* ValueAfterKey(const char* line, const std::string& key)
+{
     const char* p = SkipBlanks(line + key.size());
     if (*p != '=')
         return nullptr;
     return SkipBlanks(p + 1);
+}
+
+const char* NumberValue(const char* text, const std::string& section, const std::string& key)
+{
+    const char* line = KeyLine(text, "[" + section + "]", key);
+    return line ? ValueAfterKey(line, key) : nullptr;
 }
 
 // The conversion of a run of digits, points and signs as a decimal number:
@@ -356,39 +352,16 @@ double GetIniDouble(const char* text, const std::string& section, const std::str
 std::string GetIniString(const char* text, const std::string& tag, const std::string& key, const char* fallback)
 {
     const std::string_view fallbackValue = fallback ? fallback : "";
-    if (!text || key.empty())
+    // The tag names its section, bare ("Sound") or in brackets ("[Sound]"):
+    // either way only the section's own header counts, not the word inside
+    // a value or a record.
+    std::string section = tag;
+    if (section.size() >= 2 && section.front() == '[' && section.back() == ']')
+        section = section.substr(1, section.size() - 2);
+    const char* line = KeyLine(text, "[" + section + "]", key);
+    const char* p = line ? ValueAfterKey(line, key) : nullptr;
+    if (!p)
         return CutValue(fallbackValue);
-    const char* position = text;
-    const char* keyAt;
-    for (;;) {
-        const char* tagAt = std::strstr(position, tag.c_str());
-        if (!tagAt)
-            return CutValue(fallbackValue);
-        keyAt = std::strstr(tagAt, key.c_str());
-        if (!keyAt)
-            return CutValue(fallbackValue);
-        // A key beyond the next section header belongs to another section
-        // (a record named "N1=7" is no special number). When the tag was the
-        // section's own header the key is missing; when it stood elsewhere
-        // (a bare word inside a value) the lookup goes on at the next
-        // occurrence of the tag from that header on.
-        const char* nextHeader = std::strstr(tagAt, "\n[");
-        if (nextHeader && keyAt > nextHeader) {
-            if (IsOwnHeader(text, tagAt, tag))
-                return CutValue(fallbackValue);
-            position = nextHeader + 1;
-            continue;
-        }
-        if (keyAt == text || keyAt[-1] == '\n')
-            break;
-        // Go on at the next tag after this key. A tag that began just before
-        // the key, or at it, would only lead to the same key again, forever.
-        position = keyAt + 1;
-    }
-    const char* p = SkipBlanks(keyAt + key.size());
-    if (*p != '=')
-        return CutValue(fallbackValue);
-    p = SkipBlanks(p + 1);
     // Only as much as the buffer could take is looked at, however long the
     // line.
     size_t length = 0;
