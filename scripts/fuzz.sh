@@ -19,8 +19,9 @@ jobs=${FUZZ_JOBS:-2}
 
 bash scripts/install-deps.sh --fuzz
 build=build-fuzz
+# The targets that run the whole program use the null backend: no toolkit.
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_FUZZ=ON \
-  -DKAITEL_TESTS=OFF -DKAITEL_BENCH=OFF >/dev/null
+  -DKAITEL_PLATFORM=null -DKAITEL_TESTS=OFF -DKAITEL_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
