@@ -272,15 +272,9 @@ bool ReadLine(OldFileReader& reader, std::string& line, bool& ended)
 // A last line cut off by the end of the file, given its line end because
 // more text follows it: a character the cut left incomplete can never be
 // completed, and would make the line read as another code page's.
-std::string EndCutLine(std::string line)
+std::string EndCutLine(const std::string& line)
 {
-    if (!IsUtf8(line, Utf8Tail::MustBeWhole) && IsUtf8(line, Utf8Tail::CutTailAllowed)) {
-        size_t cut = line.size();
-        while (cut > 0 && (static_cast<unsigned char>(line[cut - 1]) & 0xC0) == 0x80)
-            --cut;
-        line.resize(cut > 0 ? cut - 1 : 0);
-    }
-    return line + "\n";
+    return WithoutCutCharacter(line) + "\n";
 }
 
 // Writes text whose lines end in LF with CR LF line ends. A CR that stands

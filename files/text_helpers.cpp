@@ -134,13 +134,26 @@ std::string TextAsUtf8(std::string_view text)
         const bool ended = end != std::string_view::npos;
         end = ended ? end + 1 : text.size();
         const std::string_view line = text.substr(start, end - start);
-        if (IsUtf8(line, ended ? Utf8Tail::MustBeWhole : Utf8Tail::CutTailAllowed))
+        if (IsUtf8(line, Utf8Tail::MustBeWhole))
             result += line;
+        else if (!ended && IsUtf8(line, Utf8Tail::CutTailAllowed))
+            result += WithoutCutCharacter(std::string(line));
         else
             result += LineAsUtf8(line, Utf8Tail::MustBeWhole);
         start = end;
     }
     return result;
+}
+
+std::string WithoutCutCharacter(std::string text)
+{
+    if (IsUtf8(text, Utf8Tail::MustBeWhole) || !IsUtf8(text, Utf8Tail::CutTailAllowed))
+        return text;
+    size_t cut = text.size();
+    while (cut > 0 && (static_cast<unsigned char>(text[cut - 1]) & 0xC0) == 0x80)
+        --cut;
+    text.resize(cut > 0 ? cut - 1 : 0);
+    return text;
 }
 
 std::string FormatText(const char* format, ...)

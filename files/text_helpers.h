@@ -22,9 +22,15 @@ std::string LineAsUtf8(std::string_view line, Utf8Tail tail);
 // The same for a whole text, line by line, so that a file in which one
 // section came from the original and the rest is ours keeps both. A line
 // that is neither keeps only its ASCII, so that every value looked up in
-// the text is whole characters and is written back as it reads; only the
-// last line may end in a character cut off by the end of the file.
+// the text is whole characters and is written back as it reads; a
+// character cut off by the end of the file is left out.
 std::string TextAsUtf8(std::string_view text);
+
+// A text whose end cuts a UTF-8 character short, without that incomplete
+// character; any other text as it is. The character can never be
+// completed, and kept before a line end it would make the line read as
+// another code page's.
+std::string WithoutCutCharacter(std::string text);
 
 // printf-style formatting into a text of any length.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
