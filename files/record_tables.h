@@ -33,3 +33,6 @@ std::string MatrixText();
 // the fields between the tabs.
 constexpr size_t RecordNameBytes = 14;
 constexpr size_t RecordDateBytes = 20;
+// Where the date and the value stand in a row of an ASCII name.
+constexpr size_t RecordDateColumn = 15;
+constexpr size_t RecordValueColumn = 36;
