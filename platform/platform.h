@@ -169,6 +169,8 @@ void SetStringTable(const StringEntry* table, size_t count);
 void SetAccelerators(const AcceleratorEntry* table, size_t count);
 
 void ShowMainWindow();
+// The main window's rectangle on the screen, its frame included.
+PlatformRect MainWindowRect();
 void MinimizeMainWindow();
 void RestoreAndRaiseMainWindow();
 bool IsMainWindowMinimized();
@@ -337,6 +339,7 @@ enum class ControlKind {
     ComboBox,       // a drop-down list with an edit field
     HorizontalScrollBar,
     GroupBox,
+    Icon,           // the program's icon (SetProgramIcon) at 32 x 32, from the control's top-left
 };
 
 // Control style flags.
@@ -348,6 +351,8 @@ constexpr unsigned ControlVerticalScroll = 0x0010;   // list boxes
 constexpr unsigned ControlTabStops = 0x0020;         // list boxes: default tab stops
 constexpr unsigned ControlNotify = 0x0040;           // list boxes: selection notifications
 constexpr unsigned ControlAutoHorizontalScroll = 0x0080;  // edit fields scroll sideways
+constexpr unsigned ControlCentered = 0x0100;  // statics: each line centred, long texts wrap
+constexpr unsigned ControlSunken = 0x0200;    // statics: a sunken edge around the control
 
 struct ControlTemplate {
     ControlKind Kind;
@@ -381,6 +386,7 @@ enum class DialogMessageKind {
     Activate,  // Code: 1 when the dialog became active, 0 when it lost activation
     Scroll,    // Id: the scroll bar; Code: the request below; Position: the thumb position
     Show,      // Code: 1 shown, 0 hidden
+    Paint,     // the dialog's face has been erased; DrawDialogText draws on it now
 };
 
 // Notifications of a Command message.
@@ -425,6 +431,15 @@ bool IsDialogVisible(DialogId dialog);
 // Screen position of the dialog's top-left corner (its frame).
 void MoveDialog(DialogId dialog, int x, int y, bool repaint);
 PlatformPoint DialogPosition(DialogId dialog);
+// The dialog's rectangle on the screen, its frame included.
+PlatformRect DialogRect(DialogId dialog);
+// Erases a rectangle of the dialog's face (client pixels) and sends Paint
+// for it once the event loop turns.
+void InvalidateDialogRect(DialogId dialog, const PlatformRect& rect);
+// Only while the dialog's procedure handles Paint: a line of text with its
+// top-left corner at (x, y) of the dialog's face, in the dialog's font, with
+// a transparent background.
+void DrawDialogText(DialogId dialog, int x, int y, const std::string& text);
 
 void SetDialogItemText(DialogId dialog, int id, const std::string& text);
 std::string DialogItemText(DialogId dialog, int id);
@@ -453,6 +468,22 @@ int SelectedListRow(DialogId dialog, int id);
 void SetScrollRange(DialogId dialog, int id, int minimum, int maximum);
 void SetScrollPosition(DialogId dialog, int id, int position);
 int ScrollPosition(DialogId dialog, int id);
+
+// The position a scroll request asks for, from the bar's position now: one
+// step left or right moves by 1, a page by pageStep, the released thumb
+// names its own position; the dragged thumb and every other request keep
+// the position. SetScrollPosition then holds it within the range.
+int RequestedScrollPosition(const DialogMessage& request, int position, int pageStep);
+
+// ---------------------------------------------------------------------------
+// The program's icon: the main window's icon and the one Icon controls show.
+// Each image is a device-independent bitmap of 32 bits per pixel, bottom-up,
+// whose fourth byte is the pixel's opacity; one image per size.
+struct IconImage {
+    const uint8_t* Data;  // the 40-byte information header, then the pixels
+    size_t Size;
+};
+void SetProgramIcon(const IconImage* images, size_t count);
 
 // ---------------------------------------------------------------------------
 // Text encodings. The game's texts are UTF-8; files written on the original

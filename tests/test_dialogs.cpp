@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -1096,3 +1098,183 @@ TEST_F(Dialogs, CreatingAndFillingIsFast)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// What the option dialogs add: scroll requests turned into positions, a face
+// the procedure draws on, centred and sunken texts, the program's icon, and
+// the rectangles that place a dialog over the main window.
+
+TEST(ScrollRequests, EachRequestGivesItsPosition)
+{
+    struct Case {
+        const char* Name;
+        int Request;
+        int ThumbPosition;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"line left", ScrollLineLeft, 0, 39},
+        {"line right", ScrollLineRight, 0, 41},
+        {"page left", ScrollPageLeft, 0, 30},
+        {"page right", ScrollPageRight, 0, 50},
+        {"thumb released", ScrollThumbPosition, 77, 77},
+        {"thumb dragged", ScrollThumbTrack, 77, 40},
+        {"left end", ScrollLeftEnd, 0, 40},
+        {"right end", ScrollRightEnd, 0, 40},
+        {"end of scrolling", ScrollEnd, 99, 40},
+        {"unknown", 42, 99, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DialogMessage request{DialogMessageKind::Scroll, 1, c.Request, c.ThumbPosition};
+        EXPECT_EQ(RequestedScrollPosition(request, 40, 10), c.Expected);
+    }
+    DialogMessage far{DialogMessageKind::Scroll, 1, ScrollPageRight, 0};
+    EXPECT_EQ(RequestedScrollPosition(far, INT32_MAX - 2, 10), INT32_MAX) << "no overflow";
+}
+
+TEST_F(Dialogs, RealScrollBarRequestsMoveABarOnlyAsTheProcedureSays)
+{
+    DialogId dialog = Create(FormTemplate());
+    SetScrollRange(dialog, BarId, 0, 100);
+    SetScrollPosition(dialog, BarId, 50);
+    std::vector<int> seen;  // the position after each request
+    Reaction = [&](DialogId d, const DialogMessage& message) {
+        if (message.Kind != DialogMessageKind::Scroll)
+            return 0;
+        SetScrollPosition(d, message.Id, RequestedScrollPosition(message, ScrollPosition(d, message.Id), 10));
+        seen.push_back(ScrollPosition(d, message.Id));
+        return 1;
+    };
+    ShowAndActivate(dialog);
+    auto* bar = Item<QScrollBar>(dialog, BarId);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine));
+    EXPECT_EQ(ScrollPosition(dialog, BarId), 51);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage));
+    EXPECT_EQ(ScrollPosition(dialog, BarId), 41);
+    seen.clear();
+    QPoint thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+    QTest::mouseMove(bar, thumb + QPoint(25, 0));
+    EXPECT_EQ(ScrollPosition(dialog, BarId), 41) << "dragging moves nothing";
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(25, 0));
+    EXPECT_GT(ScrollPosition(dialog, BarId), 41) << "the release does";
+    for (size_t i = 0; i + 2 < seen.size(); ++i)
+        EXPECT_EQ(seen[i], 41) << i;
+}
+
+TEST_F(Dialogs, APaintingProcedureDrawsTextOnTheErasedFace)
+{
+    const DialogTemplate bare = {158, "", "ＭＳ Ｐゴシック", 9, 155, 85, 0, nullptr, 0};
+    DialogId dialog = Create(bare);
+    std::string line = "横 ｘ 縦 :  16 ｘ  12";
+    int paints = 0;
+    Reaction = [&](DialogId d, const DialogMessage& message) {
+        if (message.Kind != DialogMessageKind::Paint)
+            return 0;
+        ++paints;
+        DrawDialogText(d, 20, 20, line);
+        return 1;
+    };
+    DrawDialogText(dialog, 20, 20, "outside a paint request nothing is drawn");
+    QWidget* window = DialogWidget(dialog);
+    ShowAndActivate(dialog);
+    QImage face = window->grab().toImage();
+    EXPECT_GT(paints, 0);
+    const QRect band(20, 20, 150, QFontMetrics(window->font()).height());
+    const QImage drawn = face.copy(band);
+    EXPECT_GT(DarkPixels(drawn), 20) << "the text is drawn at (20, 20)";
+    const QColor faceColour = face.pixelColor(60, 80);
+    int facePixels = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            facePixels += drawn.pixelColor(x, y) == faceColour;
+    EXPECT_GT(facePixels, drawn.width() * drawn.height() / 2) << "on the face, with no background box";
+
+    // Invalidating the band repaints it with the new text, erased first.
+    line = "横 ｘ 縦 :  21 ｘ  12";
+    paints = 0;
+    InvalidateDialogRect(dialog, {20, 20, window->width() - 22, 60});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000));
+    EXPECT_NE(window->grab().toImage().copy(band), drawn);
+    line = "横 ｘ 縦 :  16 ｘ  12";
+    EXPECT_EQ(window->grab().toImage().copy(band), drawn) << "nothing of the old text stays";
+}
+
+const ControlTemplate AboutLikeControls[] = {
+    {ControlKind::Icon, -1, "128", 22, 16, 18, 20, 0},
+    {ControlKind::Static, 10, "Kaitel32 For Windows95", 62, 14, 70, 18, ControlCentered | ControlSunken},
+    {ControlKind::Static, 11, "Version 0.65", 62, 33, 70, 10, ControlCentered | ControlSunken},
+    {ControlKind::DefaultButton, OkId, "OK", 52, 82, 44, 11, 0},
+};
+
+TEST_F(Dialogs, IconCentredAndSunkenStatics)
+{
+    // A 32 x 32 icon: opaque red inside, transparent at the corners.
+    std::vector<uint8_t> icon(40 + 32 * 32 * 4, 0);
+    auto put32 = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            icon[at + size_t(i)] = uint8_t(value >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, 32);
+    put32(8, 32);
+    icon[12] = 1;
+    icon[14] = 32;
+    for (int y = 4; y < 28; ++y)
+        for (int x = 4; x < 28; ++x) {
+            size_t at = 40 + (size_t(y) * 32 + size_t(x)) * 4;
+            icon[at + 2] = 220;
+            icon[at + 3] = 255;
+        }
+    const IconImage images[] = {{icon.data(), icon.size()}, {nullptr, 0}, {icon.data(), 30}};
+    SetProgramIcon(images, 3);
+    EXPECT_FALSE(MainFrame()->windowIcon().isNull()) << "the main window shows it";
+
+    const DialogTemplate about = {105, "Kaitel32-Version情報", "ＭＳ 明朝", 11, 144, 98, DialogCaption,
+                                  AboutLikeControls, 4};
+    DialogId dialog = Create(about);
+    QWidget* window = DialogWidget(dialog);
+    window->resize(window->size());
+    const QImage face = window->grab().toImage();
+    QWidget* iconLabel = nullptr;
+    for (auto* label : window->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            iconLabel = label;
+    ASSERT_NE(iconLabel, nullptr);
+    EXPECT_EQ(iconLabel->size(), QSize(32, 32));
+    const QPoint corner = iconLabel->pos();
+    EXPECT_EQ(face.pixelColor(corner + QPoint(16, 16)), QColor(220, 0, 0)) << "the icon's inside";
+    EXPECT_EQ(face.pixelColor(corner + QPoint(1, 1)), face.pixelColor(corner + QPoint(40, 60)))
+        << "its transparent corner shows the face";
+
+    auto* title = Item<QLabel>(dialog, 10);
+    auto* version = Item<QLabel>(dialog, 11);
+    for (QLabel* label : {title, version}) {
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+        EXPECT_EQ(label->frameShadow(), QFrame::Sunken);
+        EXPECT_EQ(label->frameShape(), QFrame::Panel);
+        // Centred and within its control, however the lines fall.
+        EXPECT_LE(label->heightForWidth(label->width()), label->height() + 2) << label->text().toStdString();
+    }
+    SetProgramIcon(nullptr, 0);
+}
+
+TEST_F(Dialogs, RectanglesOfTheMainWindowAndOfADialogAreOnTheScreen)
+{
+    DialogId dialog = Create(FormTemplate("ＭＳ ゴシック", 10, 0));
+    MoveDialog(dialog, 70, 80, false);
+    PlatformRect rect = DialogRect(dialog);
+    QWidget* window = DialogWidget(dialog);
+    EXPECT_EQ(rect.Left, 70);
+    EXPECT_EQ(rect.Top, 80);
+    EXPECT_EQ(rect.Right - rect.Left, window->frameGeometry().width());
+    EXPECT_EQ(rect.Bottom - rect.Top, window->frameGeometry().height());
+    PlatformRect main = MainWindowRect();
+    QRect frame = MainFrame()->frameGeometry();
+    EXPECT_EQ(main.Left, frame.left());
+    EXPECT_EQ(main.Top, frame.top());
+    EXPECT_EQ(main.Right, frame.left() + frame.width());
+    EXPECT_EQ(main.Bottom, frame.top() + frame.height());
+    EXPECT_EQ(DialogRect(0).Right, 0);
+}

@@ -10,12 +10,15 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -632,14 +635,20 @@ protected:
         QWidget::keyPressEvent(event);
     }
 
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
+        QPainter painter(this);
         // Without a title bar the dialog still has its raised frame, so that
         // it stands out from the window below it.
-        if (!Frameless)
-            return;
-        QPainter painter(this);
-        qDrawWinPanel(&painter, rect(), palette(), false);
+        if (Frameless)
+            qDrawWinPanel(&painter, rect(), palette(), false);
+        // The face is erased; the procedure draws on it what it draws itself.
+        painter.setClipRegion(event->region());
+        DialogPainting& painting = CurrentDialogPainting();
+        const DialogPainting outer = painting;
+        painting = {Dialog, &painter};
+        Deliver(Dialog, DialogMessageKind::Paint);
+        painting = outer;
     }
 
 private:
@@ -708,11 +717,30 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
     case ControlKind::Static: {
         auto* label = new QLabel(window);
         label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // A line of text wraps when its control has room for more lines.
-        label->setWordWrap(area.height() >= 2 * metrics.height());
+        const bool centred = control.Style & ControlCentered;
+        label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        // A line of text wraps when its control has room for more lines; a
+        // centred text always keeps within its control.
+        label->setWordWrap(centred || area.height() >= 2 * metrics.height());
+        if (control.Style & ControlSunken) {
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setLineWidth(1);
+            // The text starts right inside the edge, as on the original.
+            label->setIndent(0);
+        }
         label->setText(text);
         label->setProperty(TemplateWidthProperty, area.width());
+        widget = label;
+        break;
+    }
+    case ControlKind::Icon: {
+        // An icon control shows the icon at its own size, whatever the
+        // template says.
+        constexpr int IconEdge = 32;
+        auto* label = new QLabel(window);
+        label->setPixmap(ProgramIcon().pixmap(IconEdge, IconEdge));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        area.setSize(QSize(IconEdge, IconEdge));
         widget = label;
         break;
     }
@@ -792,7 +820,7 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
     if (!widget)
         return nullptr;
     widget->setGeometry(area);
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<QLabel*>(widget); label && control.Kind == ControlKind::Static)
         FitLabelWidth(label);
     if (control.Kind == ControlKind::GroupBox) {
         // A frame around other controls: it must never cover them.

@@ -13,6 +13,8 @@
 
 #include "platform/platform.h"
 
+class QIcon;
+class QPainter;
 class QTimer;
 class QWidget;
 class WrappingMenuBar;
@@ -83,5 +85,15 @@ QWidget* DialogItemWidget(DialogId dialog, int id);
 // Where each tab-separated column of a list row is drawn, in pixels from the
 // row's left edge (one entry for a list without tab stops).
 std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row);
+
+// The program's icon as the game set it (a null icon before).
+const QIcon& ProgramIcon();
+
+// The dialog whose Paint message is being delivered, and its painter.
+struct DialogPainting {
+    DialogId Dialog = 0;
+    QPainter* Painter = nullptr;
+};
+DialogPainting& CurrentDialogPainting();
 
 }  // namespace PlatformInternal
