@@ -130,6 +130,11 @@ struct BitmapResource {
 // The bitmap resource with this number, or {nullptr, 0} when there is none.
 BitmapResource FindBitmapResource(int number);
 
+// Icon 128, the program's icon: its 32 x 32 and 16 x 16 images.
+constexpr int ProgramIconResource = 128;
+extern const IconImage ProgramIconImages[];
+extern const size_t ProgramIconImageCount;
+
 // Dialog templates: the record windows of normal play (142) and of campaigns
 // (148), and the name entries after a high score (152) and a rest record (154).
 constexpr int RecordDialogId = 142;

@@ -5,6 +5,10 @@
 //   106  the score bar icons, 60 x 20, 16 colours: a pointing hand and SCORE
 //   128  the toolbar images, 96 x 16, 16 colours: New, High Score, Again,
 //        Undo, Redo and a blank
+//   icon 128  the program's icon, 32 x 32 and 16 x 16, 32 bits with opacity:
+//        four balls on a rounded stone slab
+//   <generated>/icons/kaitel32-<n>.png  the same icon at 16 to 256 pixels,
+//        for the desktop
 //   <data_dir>/tiles/plain.bmp     image 103 as a file, to choose it again
 //   <data_dir>/tiles/michi.bmp     256 x 128 path tiles
 //   <data_dir>/tiles/animated.bmp  640 x 352 animated balls, 20 frames of 32
@@ -14,8 +18,9 @@
 // Usage: make_images <output.cpp> <data_dir>
 //
 // The first three are written as C++ arrays (information header, colour
-// table, pixels) with FindBitmapResource to find them; the tile sets as BMP
-// files. Everything is drawn here from shapes, analytic shading and a small
+// table, pixels) with FindBitmapResource to find them, the icon images beside
+// them; the tile sets as BMP files, the desktop icons as PNG files into an
+// icons/ folder beside the output source. Everything is drawn here from shapes, analytic shading and a small
 // hand-made pixel font.
 //
 // The game shrinks tiles for the smaller cell sizes by ANDing together all
@@ -1104,6 +1109,171 @@ std::vector<uint8_t> MakeIndexedDib(const IndexedImage& image)
 }
 
 // ---------------------------------------------------------------------------
+// The program's icon: four balls of the Plain tiles, two by two, on a stone
+// slab with rounded corners. It is drawn in unit coordinates, so that every
+// size is rendered from the shapes themselves rather than scaled.
+
+struct IconPicture {
+    int Size = 0;
+    std::vector<Rgb> Pixels;     // top row first
+    std::vector<double> Opacity;  // 0..1
+};
+
+// Inside the slab: the distance past its rounded edge, negative inside.
+double SlabDistance(double u, double v)
+{
+    const double radius = 0.2, half = 0.5 - 0.02;
+    double qx = std::fabs(u - 0.5) - (half - radius), qy = std::fabs(v - 0.5) - (half - radius);
+    double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+IconPicture DrawProgramIcon(int size)
+{
+    IconPicture icon;
+    icon.Size = size;
+    icon.Pixels.assign(size_t(size) * size_t(size), Rgb{0, 0, 0});
+    icon.Opacity.assign(size_t(size) * size_t(size), 0);
+    struct Placed {
+        double X, Y;
+        int Ball;
+    };
+    // red, orange, green and dark blue, as on the sheet
+    const Placed balls[4] = {{0.29, 0.29, 2}, {0.71, 0.29, 1}, {0.29, 0.71, 3}, {0.71, 0.71, 4}};
+    const double radius = 0.205;
+    const int samples = size <= 32 ? 8 : 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Rgb sum{0, 0, 0};
+            double covered = 0;
+            for (int j = 0; j < samples; ++j)
+                for (int i = 0; i < samples; ++i) {
+                    double u = (x + (i + 0.5) / samples) / size, v = (y + (j + 0.5) / samples) / size;
+                    double distance = SlabDistance(u, v);
+                    if (distance > 0)
+                        continue;
+                    Rgb colour = Stone(u * 32, v * 32, 32, 5);
+                    // a bevel along the rounded edge, lit from the top left
+                    double rim = SmoothStep(0.07, 0.0, -distance);
+                    double lit = (0.5 - u) + (0.5 - v);
+                    colour = colour * (1 + rim * Clamp(lit, -1.0, 1.0) * 0.25);
+                    for (const Placed& ball : balls)
+                        colour = Darken(colour, ContactShadow(u, v, ball.X, ball.Y, radius));
+                    for (const Placed& ball : balls)
+                        colour = BallOver(u, v, ball.X, ball.Y, radius, Balls[ball.Ball], 1.0, false, colour);
+                    // a thin dark outline keeps the slab apart from any desktop
+                    colour = Darken(colour, 0.55 * SmoothStep(-1.3 / size, 0.0, distance));
+                    sum = sum + colour;
+                    covered += 1;
+                }
+            size_t at = size_t(y) * size_t(size) + size_t(x);
+            if (covered > 0)
+                icon.Pixels[at] = sum * (1.0 / covered);
+            icon.Opacity[at] = covered / (samples * samples);
+        }
+    return icon;
+}
+
+// A 32-bit DIB, bottom row first, the fourth byte of each pixel its opacity.
+std::vector<uint8_t> MakeIconDib(const IconPicture& icon)
+{
+    std::vector<uint8_t> out;
+    PutU32(out, 40);
+    PutU32(out, uint32_t(icon.Size));
+    PutU32(out, uint32_t(icon.Size));
+    PutU16(out, 1);
+    PutU16(out, 32);
+    PutU32(out, 0);
+    PutU32(out, uint32_t(icon.Size * icon.Size * 4));
+    PutU32(out, 2835);
+    PutU32(out, 2835);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    for (int y = icon.Size - 1; y >= 0; --y)
+        for (int x = 0; x < icon.Size; ++x) {
+            size_t at = size_t(y) * size_t(icon.Size) + size_t(x);
+            out.push_back(ToByte(icon.Pixels[at].B));
+            out.push_back(ToByte(icon.Pixels[at].G));
+            out.push_back(ToByte(icon.Pixels[at].R));
+            out.push_back(ToByte(icon.Opacity[at] * 255));
+        }
+    return out;
+}
+
+// PNG files, written with stored (uncompressed) deflate blocks: the icons
+// are small and need no compression library.
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0)
+{
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void PutU32BigEndian(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 3; i >= 0; --i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
+{
+    PutU32BigEndian(out, uint32_t(data.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    PutU32BigEndian(out, Crc32(typed.data(), typed.size()));
+}
+
+bool WritePngFile(const std::string& path, const IconPicture& icon)
+{
+    std::vector<uint8_t> raw;  // each row: filter 0, then RGBA
+    for (int y = 0; y < icon.Size; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < icon.Size; ++x) {
+            size_t at = size_t(y) * size_t(icon.Size) + size_t(x);
+            raw.push_back(ToByte(icon.Pixels[at].R));
+            raw.push_back(ToByte(icon.Pixels[at].G));
+            raw.push_back(ToByte(icon.Pixels[at].B));
+            raw.push_back(ToByte(icon.Opacity[at] * 255));
+        }
+    }
+    std::vector<uint8_t> zlib{0x78, 0x01};
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    size_t done = 0;
+    do {
+        size_t block = std::min<size_t>(raw.size() - done, 65535);
+        zlib.push_back(done + block == raw.size() ? 1 : 0);
+        PutU16(zlib, uint32_t(block));
+        PutU16(zlib, uint32_t(~block & 0xFFFF));
+        zlib.insert(zlib.end(), raw.begin() + long(done), raw.begin() + long(done + block));
+        done += block;
+    } while (done < raw.size());
+    PutU32BigEndian(zlib, (b << 16) | a);
+
+    std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutU32BigEndian(header, uint32_t(icon.Size));
+    PutU32BigEndian(header, uint32_t(icon.Size));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter choice, no interlace
+    PutChunk(file, "IHDR", header);
+    PutChunk(file, "IDAT", zlib);
+    PutChunk(file, "IEND", {});
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && ok;
+}
+
+// ---------------------------------------------------------------------------
 // The generated source
 
 void WriteArray(std::FILE* out, const char* name, const std::vector<uint8_t>& bytes)
@@ -1118,7 +1288,8 @@ void WriteArray(std::FILE* out, const char* name, const std::vector<uint8_t>& by
 }
 
 bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& tiles,
-                         const std::vector<uint8_t>& scoreIcons, const std::vector<uint8_t>& toolbar)
+                         const std::vector<uint8_t>& scoreIcons, const std::vector<uint8_t>& toolbar,
+                         const std::vector<uint8_t>& icon32, const std::vector<uint8_t>& icon16)
 {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr)
@@ -1130,8 +1301,15 @@ bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& ti
     WriteArray(out, "BuiltInTiles", tiles);
     WriteArray(out, "ScoreIcons", scoreIcons);
     WriteArray(out, "ToolbarImages", toolbar);
+    WriteArray(out, "ProgramIcon32", icon32);
+    WriteArray(out, "ProgramIcon16", icon16);
     std::fprintf(out,
                  "}  // namespace\n\n"
+                 "const IconImage ProgramIconImages[] = {\n"
+                 "    {ProgramIcon32, sizeof ProgramIcon32},\n"
+                 "    {ProgramIcon16, sizeof ProgramIcon16},\n"
+                 "};\n"
+                 "const size_t ProgramIconImageCount = 2;\n\n"
                  "BitmapResource FindBitmapResource(int number)\n"
                  "{\n"
                  "    switch (number) {\n"
@@ -1167,9 +1345,20 @@ int main(int argc, char** argv)
     std::vector<uint8_t> scoreIcons = MakeIndexedDib(DrawScoreIcons());
     std::vector<uint8_t> toolbar = MakeIndexedDib(DrawToolbarImages());
 
-    if (!WriteResourceSource(source, tiles, scoreIcons, toolbar)) {
+    const std::vector<uint8_t> icon32 = MakeIconDib(DrawProgramIcon(32));
+    const std::vector<uint8_t> icon16 = MakeIconDib(DrawProgramIcon(16));
+    if (!WriteResourceSource(source, tiles, scoreIcons, toolbar, icon32, icon16)) {
         std::fprintf(stderr, "make_images: cannot write %s\n", source.c_str());
         return 1;
+    }
+    const size_t slash = source.find_last_of('/');
+    const std::string iconFolder = (slash == std::string::npos ? std::string(".") : source.substr(0, slash)) + "/icons";
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string path = iconFolder + "/kaitel32-" + std::to_string(size) + ".png";
+        if (!WritePngFile(path, DrawProgramIcon(size))) {
+            std::fprintf(stderr, "make_images: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     const std::string plainPath = dataDirectory + "/tiles/plain.bmp";
     const std::string michiPath = dataDirectory + "/tiles/michi.bmp";

@@ -332,6 +332,7 @@ bool StartProgram()
         ProgramDirectory += '/';
 
     CreateMainWindow(WindowClassName, "Kaitel32", MainWindowProcedure, MainMenuResource, MainMenuResourceCount);
+    SetProgramIcon(ProgramIconImages, ProgramIconImageCount);
     SetStringTable(StringResource, StringResourceCount);
 
     FileDialogRecord = FileDialogRequest{};
