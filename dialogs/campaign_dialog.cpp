@@ -1,6 +1,123 @@
-// Campaign setup does not exist yet, so a campaign cannot be started from the
-// menu and leaving one changes nothing.
+// Campaign mode is the tick of the Campaign command. Ticking it opens the
+// setup dialog, whose three bars choose the rest allowed, the number of
+// stages and the seed; OK locks every command that would change the sheet,
+// the game number or the scoring rule, and starts stage 1.
 #include "dialogs/campaign_dialog.h"
 
-void ToggleCampaign() {}
-void LockCampaignMenus() {}
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "resources/resources.h"
+#include "window/tile_animation.h"
+
+DialogId CampaignDialog = 0;
+
+namespace {
+
+constexpr int CampaignPageStep = 10;
+
+struct CampaignFigure {
+    int Bar;
+    int Field;
+    int Minimum, Maximum, Start;
+};
+
+// The dialog always opens at these starts, whatever the last campaign used.
+const CampaignFigure Figures[] = {
+    {CampaignRestBarItem, CampaignRestFieldItem, 0, 100, 5},
+    {CampaignStageBarItem, CampaignStageFieldItem, 5, 150, 10},
+    {CampaignSeedBarItem, CampaignSeedFieldItem, 0, 30000, 0},
+};
+
+void EnableCampaignLockedCommands(bool enabled)
+{
+    EnableToolbarButton(CmdNew, enabled);
+    EnableSubMenu(SizeMenuPosition, -1, enabled);
+    for (int command : {CmdNew, CmdSave, CmdOpen, CmdSelectGame, CmdScoreOption})
+        EnableMenuCommand(command, enabled);
+}
+
+void CloseCampaignDialog()
+{
+    DestroyDialog(CampaignDialog);
+    CampaignDialog = 0;
+}
+
+void StartCampaign(DialogId dialog)
+{
+    Game.CampaignRest = ScrollPosition(dialog, CampaignRestBarItem);
+    Game.CampaignStage = ScrollPosition(dialog, CampaignStageBarItem);
+    Game.CampaignTane = ScrollPosition(dialog, CampaignSeedBarItem);
+    CloseCampaignDialog();
+    LockCampaignMenus();
+    Game.Tane = 0;
+    Game.ScoreSum = 0;
+    Game.RestSum = 0;
+    // Campaign mode is on, so the new game is stage 1, seed 1 + CampaignTane.
+    StartGame(0);
+}
+
+int CampaignDialogProcedure(DialogId dialog, const DialogMessage& message)
+{
+    switch (message.Kind) {
+    case DialogMessageKind::Init:
+        for (const CampaignFigure& figure : Figures) {
+            SetScrollRange(dialog, figure.Bar, figure.Minimum, figure.Maximum);
+            SetScrollPosition(dialog, figure.Bar, figure.Start);
+            SetDialogItemText(dialog, figure.Field, std::to_string(figure.Start));
+        }
+        return 1;
+    case DialogMessageKind::Scroll:
+        for (const CampaignFigure& figure : Figures) {
+            if (figure.Bar != message.Id)
+                continue;
+            const int position = ScrollPosition(dialog, figure.Bar);
+            SetScrollPosition(dialog, figure.Bar, RequestedScrollPosition(message, position, CampaignPageStep));
+            SetDialogItemText(dialog, figure.Field, std::to_string(ScrollPosition(dialog, figure.Bar)));
+            return 1;
+        }
+        return 0;
+    case DialogMessageKind::Command:
+        if (message.Id == OkButtonItem) {
+            StartCampaign(dialog);
+            return 1;
+        }
+        if (message.Id == CancelButtonItem) {
+            CloseCampaignDialog();
+            CheckMenuCommand(CmdCampaign, false);
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+void ToggleCampaign()
+{
+    Game.Busy = 1;
+    StopAnimTimer();
+    Game.Busy = 0;
+    Game.AnimState = AnimIdle;
+    if (CampaignDialog != 0 && DialogExists(CampaignDialog))
+        return;
+
+    const bool wasTicked = CheckMenuCommand(CmdCampaign, true);
+    if (wasTicked) {
+        // Leaving: the sheet on the board stays, and the next new game draws
+        // a random number again.
+        CheckMenuCommand(CmdCampaign, false);
+        EnableCampaignLockedCommands(true);
+        Game.CampaignTane = 0;
+        return;
+    }
+    // Setting up: the mode is on already, the lock comes with OK.
+    CampaignDialog = CreateModelessDialog(CampaignDialogResource, CampaignDialogProcedure);
+    ShowDialog(CampaignDialog, true);
+}
+
+void LockCampaignMenus()
+{
+    EnableCampaignLockedCommands(false);
+}

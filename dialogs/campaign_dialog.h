@@ -1,7 +1,13 @@
-// Campaign setup and leaving a campaign.
+// Campaign setup, the lock that keeps the sheet fixed while a campaign runs,
+// and leaving a campaign.
 #pragma once
 
 #include "engine/outward.h"
+#include "platform/platform.h"
 
-// ToggleCampaign, which the rules call, is declared in engine/outward.h.
+// The setup dialog while it is open, else 0.
+extern DialogId CampaignDialog;
+
+// ToggleCampaign, which the rules call, is declared in engine/outward.h: the
+// Campaign command, which sets a campaign up or leaves the running one.
 void LockCampaignMenus();

@@ -1,7 +1,158 @@
-// The custom sheet size dialog, the kind count and the About box do not exist
-// yet.
+// The custom sheet size dialog, the kind count and the About box.
 #include "dialogs/sheet_size_dialog.h"
 
-void OpenSheetSizeDialog() {}
-int SetKindCount(int) { return 0; }
-void ShowAboutDialog() {}
+#include <cstdio>
+
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "resources/resources.h"
+#include "window/board_view.h"
+#include "window/tile_animation.h"
+#include "window/toolbar_score_bar.h"
+
+DialogId SheetSizeDialog = 0;
+
+namespace {
+
+constexpr int SheetSizePageStep = 5;
+// Where the dialog writes its line of the two counts.
+constexpr int SizeLineX = 20;
+constexpr int SizeLineY = 20;
+
+// The menu item of a kind count: 32796 to 32798 for 3 to 5; other counts
+// have none.
+int KindCountCommand(int kinds)
+{
+    return kinds >= 3 && kinds <= 5 ? CmdKinds3 + (kinds - 3) : 0;
+}
+
+void CloseSheetSizeDialog()
+{
+    DestroyDialog(SheetSizeDialog);
+    SheetSizeDialog = 0;
+}
+
+void PaintSizeLine(DialogId dialog)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, " 横 ｘ 縦 : %3d ｘ %3d ", ScrollPosition(dialog, ColumnsBarItem),
+                  ScrollPosition(dialog, RowsBarItem));
+    DrawDialogText(dialog, SizeLineX, SizeLineY, line);
+}
+
+// The band that holds the line: from the line's corner across the dialog's
+// face to its frame, and down to the columns bar.
+void InvalidateSizeLine(DialogId dialog)
+{
+    const PlatformRect frame = DialogRect(dialog);
+    const int bottom = DialogItemRect(dialog, ColumnsBarItem).Top;
+    InvalidateDialogRect(dialog, {SizeLineX, SizeLineY, frame.Right - frame.Left - 2, bottom});
+}
+
+void ApplyCustomSize(DialogId dialog)
+{
+    const int columns = ScrollPosition(dialog, ColumnsBarItem);
+    const int rows = ScrollPosition(dialog, RowsBarItem);
+    CloseSheetSizeDialog();
+    if (SetSheetSize(columns, rows))
+        StartGame(0);
+    else
+        RedrawBoard();
+}
+
+int SheetSizeDialogProcedure(DialogId dialog, const DialogMessage& message)
+{
+    switch (message.Kind) {
+    case DialogMessageKind::Init: {
+        // The ranges keep the cell size of this moment.
+        const int size = Game.CellSize > 0 ? Game.CellSize : 32;
+        SetScrollRange(dialog, ColumnsBarItem, 256 / size, 800 / size);
+        SetScrollRange(dialog, RowsBarItem, 192 / size, 640 / size);
+        SetScrollPosition(dialog, ColumnsBarItem, Game.SheetSizeX);
+        SetScrollPosition(dialog, RowsBarItem, Game.SheetSizeY);
+        return 1;
+    }
+    case DialogMessageKind::Paint:
+        PaintSizeLine(dialog);
+        return 1;
+    case DialogMessageKind::Scroll: {
+        if (message.Id != ColumnsBarItem && message.Id != RowsBarItem)
+            return 0;
+        const int position = ScrollPosition(dialog, message.Id);
+        SetScrollPosition(dialog, message.Id, RequestedScrollPosition(message, position, SheetSizePageStep));
+        InvalidateSizeLine(dialog);
+        return 1;
+    }
+    case DialogMessageKind::Command:
+        if (message.Id == OkButtonItem) {
+            ApplyCustomSize(dialog);
+            return 1;
+        }
+        if (message.Id == CancelButtonItem) {
+            CloseSheetSizeDialog();
+            RedrawBoard();
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// Opens centred over the main window, never off the top or left of the
+// screen, each time it is shown or hidden.
+int AboutDialogProcedure(DialogId dialog, const DialogMessage& message)
+{
+    switch (message.Kind) {
+    case DialogMessageKind::Show: {
+        const PlatformRect main = MainWindowRect();
+        const PlatformRect box = DialogRect(dialog);
+        int left = (box.Left - box.Right) / 2 + (main.Left + main.Right) / 2;
+        int top = (box.Top - box.Bottom) / 2 + (main.Top + main.Bottom) / 2;
+        MoveDialog(dialog, left < 0 ? 0 : left, top < 0 ? 0 : top, true);
+        return 1;
+    }
+    case DialogMessageKind::Command:
+        // Only OK (or Enter) closes it; Escape is not heard.
+        if (message.Id != OkButtonItem)
+            return 0;
+        EndModalDialog(dialog, 1);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+void OpenSheetSizeDialog()
+{
+    Game.Busy = 1;
+    StopAnimTimer();
+    Game.Busy = 0;
+    if (SheetSizeDialog != 0 && DialogExists(SheetSizeDialog))
+        return;
+    SheetSizeDialog = CreateModelessDialog(SheetSizeDialogResource, SheetSizeDialogProcedure);
+    ShowDialog(SheetSizeDialog, true);
+}
+
+int SetKindCount(int kinds)
+{
+    if (kinds > Game.MaxKinds)
+        kinds = Game.MaxKinds;
+    if (kinds == Game.CellNo)
+        return 0;
+    if (const int item = KindCountCommand(kinds))
+        CheckMenuCommand(item, true);
+    if (const int item = KindCountCommand(Game.CellNo))
+        CheckMenuCommand(item, false);
+    Game.CellNo = static_cast<int8_t>(kinds);
+    // The score bar shows one icon per kind.
+    DrawScoreIcons(TopOffset());
+    return 1;
+}
+
+int ShowAboutDialog()
+{
+    return RunModalDialog(AboutDialogResource, AboutDialogProcedure);
+}

@@ -1,7 +1,14 @@
 // The custom sheet size dialog, the kind count and the About box.
 #pragma once
 
+#include "platform/platform.h"
+
+// The custom sheet size dialog while it is open, else 0.
+extern DialogId SheetSizeDialog;
+
 void OpenSheetSizeDialog();
-// 1 when CellNo changed.
+// Limits the count to MaxKinds and moves the Number tick; 1 when CellNo
+// changed.
 int SetKindCount(int kinds);
-void ShowAboutDialog();
+// Runs the About box modally; its result is 1 once OK closed it.
+int ShowAboutDialog();

@@ -164,3 +164,33 @@ extern const DialogTemplate CampaignRecordDialogResource;
 extern const DialogTemplate HighScoreNameDialogResource;
 extern const DialogTemplate RestNameDialogResource;
 extern const DialogTemplate MoveDialogResource;
+
+// The option dialogs: the About box (105), the campaign setup (143), the game
+// number dialog (146), the custom sheet size (158) and the comment entry of a
+// special number (159).
+constexpr int AboutDialogId = 105;
+constexpr int CampaignDialogId = 143;
+constexpr int GameNumberDialogId = 146;
+constexpr int SheetSizeDialogId = 158;
+constexpr int CommentDialogId = 159;
+
+// Controls of those dialogs (Cancel is CancelButtonItem above).
+constexpr int NumberFieldItem = 1009;
+constexpr int SpecialNumberListItem = 1027;
+constexpr int RegisterButtonItem = 1056;
+constexpr int DeleteButtonItem = 1063;
+constexpr int CommentFieldItem = 1036;
+constexpr int CampaignRestFieldItem = 1036;
+constexpr int CampaignStageFieldItem = 1037;
+constexpr int CampaignSeedFieldItem = 1051;
+constexpr int CampaignRestBarItem = 1024;
+constexpr int CampaignStageBarItem = 1025;
+constexpr int CampaignSeedBarItem = 1054;
+constexpr int ColumnsBarItem = 1024;
+constexpr int RowsBarItem = 1025;
+
+extern const DialogTemplate GameNumberDialogResource;
+extern const DialogTemplate CommentDialogResource;
+extern const DialogTemplate CampaignDialogResource;
+extern const DialogTemplate SheetSizeDialogResource;
+extern const DialogTemplate AboutDialogResource;
