@@ -842,6 +842,25 @@ TEST(PlatformAccelerators, ReachTheProcedureAsCommands)
     }
 }
 
+TEST(PlatformAccelerators, AGreyedItemsAcceleratorSendsNothing)
+{
+    EnsureMainWindow();
+    ShowWindowAndSettle();
+    ActivateMainWindow();
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "greyed");
+        EnableMenuCommand(CmdAlpha, enabled);
+        Received.clear();
+        SendKey('N', true);
+        ProcessPendingEvents();
+        EXPECT_EQ(TakeMessages(MessageKind::Command).size(), enabled ? 1u : 0u);
+    }
+    Received.clear();
+    SendKey(KeyEscape, false);
+    ProcessPendingEvents();
+    EXPECT_EQ(TakeMessages(MessageKind::Command).size(), 1u) << "a key without an item always sends";
+}
+
 TEST(PlatformAccelerators, WorkWhileAnotherWindowHasTheFocus)
 {
     EnsureMainWindow();

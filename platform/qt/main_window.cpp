@@ -507,7 +507,10 @@ void SetAccelerators(const AcceleratorEntry* table, size_t count)
         shortcut->setAutoRepeat(true);
         int command = entry.Command;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [command] {
-            if (AcceleratorsListen())
+            // The accelerator of a greyed menu item sends nothing, as its
+            // item would not; one without an item always sends.
+            QAction* item = CommandAction(command);
+            if (AcceleratorsListen() && (!item || item->isEnabled()))
                 SendToProcedure(MakeMessage(MessageKind::Command, command, 0));
         });
         Accelerators.push_back({key, modifiers, command, shortcut});
