@@ -551,13 +551,12 @@ TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
     EXPECT_EQ(Game.GameOver, 1);
     EXPECT_EQ(Rest(), 44) << "no new sheet";
 
-    // Leaving campaign mode is the campaign dialog's work (ToggleCampaign):
-    // the Campaign tick goes and the campaign seed becomes 0. Do the same
-    // here, so that what follows holds whoever unticks it.
-    if (IsCampaignMode()) {
-        CheckMenuCommand(CmdCampaign, false);
-        Game.CampaignTane = 0;
-    }
+    // The end of the last stage leaves campaign mode: the Campaign tick goes,
+    // the campaign seed becomes 0 and the lock is lifted.
+    EXPECT_FALSE(IsCampaignMode());
+    EXPECT_EQ(Game.CampaignTane, 0);
+    EXPECT_TRUE(IsMenuCommandEnabled(CmdNew));
+    EXPECT_TRUE(IsSubMenuEnabled(SizeMenuPosition, -1));
 
     // Playing the same sheet again really gives the last stage's sheet, now
     // under its own game number.
