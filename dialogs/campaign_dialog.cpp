@@ -4,6 +4,9 @@
 // the game number or the scoring rule, and starts stage 1.
 #include "dialogs/campaign_dialog.h"
 
+#include "dialogs/game_number_dialog.h"
+#include "dialogs/sheet_size_dialog.h"
+
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "resources/resources.h"
@@ -120,4 +123,9 @@ void ToggleCampaign()
 void LockCampaignMenus()
 {
     EnableCampaignLockedCommands(false);
+    // A game number or a custom size chosen in a dialog opened before the
+    // campaign began would replace the stage under way: those dialogs go
+    // with their commands.
+    ShowDialog(GameNumberDialog, false);
+    CloseSheetSizeDialog();
 }

@@ -26,12 +26,6 @@ int KindCountCommand(int kinds)
     return kinds >= 3 && kinds <= 5 ? CmdKinds3 + (kinds - 3) : 0;
 }
 
-void CloseSheetSizeDialog()
-{
-    DestroyDialog(SheetSizeDialog);
-    SheetSizeDialog = 0;
-}
-
 void PaintSizeLine(DialogId dialog)
 {
     char line[64];
@@ -124,6 +118,12 @@ int AboutDialogProcedure(DialogId dialog, const DialogMessage& message)
 }
 
 }  // namespace
+
+void CloseSheetSizeDialog()
+{
+    DestroyDialog(SheetSizeDialog);
+    SheetSizeDialog = 0;
+}
 
 void OpenSheetSizeDialog()
 {

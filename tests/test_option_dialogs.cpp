@@ -630,6 +630,22 @@ TEST_F(OptionDialogs, OkLocksTheCommandsAndStartsStageOneAndTheCommandLeavesTheC
     Click(CampaignDialog, CancelButtonItem);
 }
 
+TEST_F(OptionDialogs, DialogsThatWouldReplaceTheStageCloseWhenTheCampaignStarts)
+{
+    SendKey('G', true);
+    Choose({"Size", "Sheet Size", "Customize"});
+    ASSERT_TRUE(IsDialogVisible(GameNumberDialog));
+    ASSERT_NE(SheetSizeDialog, 0);
+    const DialogId sheetSize = SheetSizeDialog;
+    Choose({"Command", "Campaign"});
+    Click(CampaignDialog, OkButtonItem);
+    EXPECT_FALSE(IsDialogVisible(GameNumberDialog));
+    EXPECT_FALSE(DialogExists(sheetSize));
+    EXPECT_EQ(SheetSizeDialog, 0);
+    EXPECT_EQ(Game.Tane, 1);
+    EXPECT_EQ(Game.SheetSizeX, 16);
+}
+
 TEST_F(OptionDialogs, StageThreeOfSeedHundredIsTheSheetOfNumber103)
 {
     Choose({"Command", "Campaign"});
