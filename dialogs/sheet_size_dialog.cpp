@@ -6,6 +6,7 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "resources/resources.h"
+#include "window/board_geometry.h"
 #include "window/board_view.h"
 #include "window/tile_animation.h"
 #include "window/toolbar_score_bar.h"
@@ -18,13 +19,6 @@ constexpr int SheetSizePageStep = 5;
 // Where the dialog writes its line of the two counts.
 constexpr int SizeLineX = 20;
 constexpr int SizeLineY = 20;
-
-// The menu item of a kind count: 32796 to 32798 for 3 to 5; other counts
-// have none.
-int KindCountCommand(int kinds)
-{
-    return kinds >= 3 && kinds <= 5 ? CmdKinds3 + (kinds - 3) : 0;
-}
 
 void PaintSizeLine(DialogId dialog)
 {
@@ -58,10 +52,12 @@ int SheetSizeDialogProcedure(DialogId dialog, const DialogMessage& message)
 {
     switch (message.Kind) {
     case DialogMessageKind::Init: {
-        // The ranges keep the cell size of this moment.
-        const int size = Game.CellSize > 0 ? Game.CellSize : 32;
-        SetScrollRange(dialog, ColumnsBarItem, 256 / size, 800 / size);
-        SetScrollRange(dialog, RowsBarItem, 192 / size, 640 / size);
+        // The ranges keep the cell size of this moment: from the smallest
+        // preset to the largest board.
+        const int size = Game.CellSize > 0 ? Game.CellSize : TileBitmapCellSize;
+        const SheetPresetItem& smallest = SheetPresetItems[0];
+        SetScrollRange(dialog, ColumnsBarItem, smallest.Width / size, MaxBoardWidth / size);
+        SetScrollRange(dialog, RowsBarItem, smallest.Height / size, MaxBoardHeight / size);
         SetScrollPosition(dialog, ColumnsBarItem, Game.SheetSizeX);
         SetScrollPosition(dialog, RowsBarItem, Game.SheetSizeY);
         return 1;
@@ -142,9 +138,9 @@ int SetKindCount(int kinds)
         kinds = Game.MaxKinds;
     if (kinds == Game.CellNo)
         return 0;
-    if (const int item = KindCountCommand(kinds))
+    if (const int item = KindCountItem(kinds))
         CheckMenuCommand(item, true);
-    if (const int item = KindCountCommand(Game.CellNo))
+    if (const int item = KindCountItem(Game.CellNo))
         CheckMenuCommand(item, false);
     Game.CellNo = static_cast<int8_t>(kinds);
     // The score bar shows one icon per kind.

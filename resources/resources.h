@@ -78,6 +78,13 @@ constexpr int SheetPresetCommand(int width, int height)
     return CmdSheetCustomize;
 }
 
+// The Number item of a kind count: 32796 to 32798 for 3 to 5, 0 for the
+// counts that have none.
+constexpr int KindCountItem(int kinds)
+{
+    return kinds >= 3 && kinds <= 5 ? CmdKinds3 + (kinds - 3) : 0;
+}
+
 // Child controls of the main window.
 constexpr int ToolbarControlId = 103;
 constexpr int ScoreBarControlId = 104;

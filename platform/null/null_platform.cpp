@@ -51,6 +51,7 @@ struct Dialog {
     bool Visible = false, Modal = false, Ended = false, Destroyed = false;
     int Result = 0;
     PlatformPoint Position{0, 0};
+    PlatformSize Size{0, 0};
 };
 
 struct Desktop {
@@ -167,6 +168,7 @@ DialogId Build(const DialogTemplate& dialog, DialogProcedure procedure, bool mod
     auto record = std::make_unique<Dialog>();
     record->Procedure = procedure;
     record->Modal = modal;
+    record->Size = {dialog.Width * 2, dialog.Height * 2};
     for (size_t i = 0; i < dialog.ControlCount && dialog.Controls; ++i) {
         const ControlTemplate& control = dialog.Controls[i];
         Item item;
@@ -331,6 +333,15 @@ PlatformPoint MainWindowPosition()
 {
     return Null().WindowPosition;
 }
+
+PlatformRect MainWindowRect()
+{
+    const PlatformPoint at = Null().WindowPosition;
+    const PlatformSize size = Null().WindowSize;
+    return {at.X, at.Y, at.X + size.Width, at.Y + size.Height};
+}
+
+void SetProgramIcon(const IconImage*, size_t) {}
 
 void MoveMainWindow(int x, int y)
 {
@@ -757,6 +768,19 @@ PlatformPoint DialogPosition(DialogId dialog)
     const Dialog* record = FindDialog(dialog);
     return record ? record->Position : PlatformPoint{0, 0};
 }
+
+PlatformRect DialogRect(DialogId dialog)
+{
+    const Dialog* record = FindDialog(dialog);
+    if (!record)
+        return {0, 0, 0, 0};
+    const PlatformPoint at = record->Position;
+    return {at.X, at.Y, at.X + record->Size.Width, at.Y + record->Size.Height};
+}
+
+// There is no face to paint: no Paint comes, and nothing is drawn.
+void InvalidateDialogRect(DialogId, const PlatformRect&) {}
+void DrawDialogText(DialogId, int, int, const std::string&) {}
 
 void SetDialogItemText(DialogId dialog, int id, const std::string& text)
 {
