@@ -339,7 +339,7 @@ enum class ControlKind {
     ComboBox,       // a drop-down list with an edit field
     HorizontalScrollBar,
     GroupBox,
-    Icon,           // the program's icon (SetProgramIcon) at 32 x 32, from the control's top-left
+    Icon,           // the program's icon as set when the dialog is built (SetProgramIcon), 32 x 32
 };
 
 // Control style flags.

@@ -410,7 +410,7 @@ TEST_F(OptionDialogs, RegisterAsksACommentThatOnlyOkEnds)
         auto* field = Item<QLineEdit>(comment, CommentFieldItem);
         EXPECT_EQ(field->text().toStdString(), "16x12(5)");
         EXPECT_EQ(field->selectedText(), field->text()) << "typing replaces it";
-        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(window->focusWidget(), field) << "the field has the focus";
         QTest::keyClick(field, Qt::Key_Escape);
         ProcessPendingEvents();
         EXPECT_EQ(RunningModalDialog(), comment) << "Escape does nothing";
