@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -66,10 +66,15 @@ QWidget* MainFrame()
     return nullptr;
 }
 
+QWidget* MenuBarWidget()
+{
+    return MainFrame()->findChild<QWidget*>("Kaitel32MenuBar");
+}
+
 // The menu item under a path of menu texts, as a player opens the menus.
 QAction* MenuItem(const std::vector<QString>& path)
 {
-    QList<QAction*> actions = MainFrame()->findChild<QMenuBar*>()->actions();
+    QList<QAction*> actions = MenuBarWidget()->actions();
     QAction* found = nullptr;
     for (const QString& step : path) {
         found = nullptr;
@@ -504,8 +509,7 @@ TEST_F(OptionDialogs, CampaignBarsStepClampAndCountOnlyTheReleasedThumb)
     EXPECT_TRUE(IsMenuCommandChecked(CmdCampaign)) << "the mode is on at once";
     EXPECT_TRUE(IsMenuCommandEnabled(CmdNew)) << "but nothing is locked yet";
     EXPECT_TRUE(IsSubMenuEnabled(SizeMenuPosition, -1));
-    const QPoint client = MainFrame()->findChild<QMenuBar*>()->mapToGlobal(QPoint(0, 0)) +
-                          QPoint(0, MainFrame()->findChild<QMenuBar*>()->height());
+    const QPoint client = MenuBarWidget()->mapToGlobal(QPoint(0, 0)) + QPoint(0, MenuBarWidget()->height());
     EXPECT_EQ(DialogPosition(CampaignDialog).X, client.x());
     EXPECT_EQ(DialogPosition(CampaignDialog).Y, client.y());
     for (int field : {CampaignRestFieldItem, CampaignStageFieldItem, CampaignSeedFieldItem})
