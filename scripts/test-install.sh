@@ -51,9 +51,8 @@ grep -q "^Name\[ja\]=" "$entry" || fail "the desktop entry has no Japanese name"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 for size in 16 32 48 64 128 256; do
   png="$root/share/icons/hicolor/${size}x$size/apps/$icon.png"
-  if [ -f "$png" ]; then
-    identify -format '%wx%h' "$png" | grep -qx "${size}x$size" || fail "$png is not $size pixels square"
-  fi
+  [ -f "$png" ] || fail "the $size-pixel icon is not installed"
+  identify -format '%wx%h' "$png" | grep -qx "${size}x$size" || fail "$png is not $size pixels square"
 done
 
 # The installed game, started by its launcher as the menu starts it, in a
