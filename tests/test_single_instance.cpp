@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,7 +43,7 @@ bool DisplayAnswers(const std::string& display)
     return std::system(command.c_str()) == 0;
 }
 
-// An X server of its own: Xvfb picks a free display and says which. With
+// An X server of its own, on a display it says is up once it is. With
 // other X servers coming and going on the machine, a display it reports can
 // still be taken from under it, so the server is only used once a client has
 // reached it, and started again otherwise.
@@ -52,8 +53,14 @@ struct XServer {
 
     XServer()
     {
-        for (int attempt = 0; attempt < 3 && Display.empty(); ++attempt) {
-            Start();
+        // Displays far above the ones people and scripts take first, chosen
+        // at random so that test programs running side by side rarely meet.
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int attempt = 0; attempt < 10 && Display.empty(); ++attempt) {
+            Start(":" + std::to_string(std::uniform_int_distribution<int>(200, 9999)(random)));
+            if (Display.empty())
+                Stop();  // the display was taken
             for (auto end = Clock::now() + std::chrono::seconds(5); !Display.empty() && !DisplayAnswers(Display);) {
                 if (Clock::now() > end)
                     Stop();
@@ -64,7 +71,7 @@ struct XServer {
     }
     ~XServer() { Stop(); }
 
-    void Start()
+    void Start(const std::string& display)
     {
         int report[2];
         if (pipe(report) != 0)
@@ -76,8 +83,8 @@ struct XServer {
             dup2(devnull, 1);
             dup2(devnull, 2);
             std::string fd = std::to_string(report[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                   (char*)nullptr);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "1024x768x24", (char*)nullptr);
             _exit(127);
         }
         close(report[1]);
