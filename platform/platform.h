@@ -455,6 +455,37 @@ void SetScrollPosition(DialogId dialog, int id, int position);
 int ScrollPosition(DialogId dialog, int id);
 
 // ---------------------------------------------------------------------------
+// Sound and music. The audio library is loaded, and the device opened, the
+// first time one of these needs it; a game that never asks pays nothing.
+// Without an audio device everything stays silent and returns at once.
+
+// Gets the event sound player ready (loading the audio library and opening
+// the device when that was not done yet); false when there is no device.
+bool PrepareSoundPlayer();
+// Plays a WAV file asynchronously: returns at once, and cuts off the event
+// sound still playing. A file that cannot be read or is not a WAV plays
+// nothing.
+void PlayWaveFile(const std::string& path);
+
+// The MIDI sequencer, driven by command strings naming the file, which is
+// also the device's name:
+//   "open <file> type sequencer"           load the file (fails when it is no
+//                                          MIDI file or cannot be played)
+//   "play <file> [from 0] [notify]"        play on, from the start after a
+//                                          stop or with "from 0", else where
+//                                          it was paused
+//   "pause <file>"   "close <file>"
+//   "status <file> mode"                   reply "playing", "paused" or "stopped"
+// Returns 0 on success, an error number otherwise. A play request with
+// "notify" posts one MusicNotify message to the main window when it ends:
+// played to its end, aborted by a pause or a close, or superseded by a
+// later play request; its Code says which.
+int SendMusicCommand(const std::string& command, std::string* reply);
+constexpr int MusicNotifySuccessful = 1;
+constexpr int MusicNotifySuperseded = 2;
+constexpr int MusicNotifyAborted = 4;
+
+// ---------------------------------------------------------------------------
 // Text encodings. The game's texts are UTF-8; files written on the original
 // platform hold its Japanese code page, CP932.
 

@@ -74,3 +74,11 @@ bool SaveSurfacePng(SurfaceId surface, const std::string& path);
 std::string ScoreBarShownText(int part);
 // Text of the help viewer, empty when it is not open.
 std::string HelpViewerText();
+
+// Sound: records, for each event sound played while enabled, the time in
+// milliseconds from the play request to the first mixed buffer that is not
+// silent (the one handed to the audio device).
+void MeasureSoundLatency(bool enabled);
+std::vector<double> TakeSoundLatencies();
+// Whether the audio library has been loaded into the process.
+bool IsAudioLibraryLoaded();
