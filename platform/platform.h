@@ -337,6 +337,7 @@ enum class ControlKind {
     ComboBox,       // a drop-down list with an edit field
     HorizontalScrollBar,
     GroupBox,
+    TreeView,       // a tree of items with images, expand buttons and lines
 };
 
 // Control style flags.
@@ -348,6 +349,8 @@ constexpr unsigned ControlVerticalScroll = 0x0010;   // list boxes
 constexpr unsigned ControlTabStops = 0x0020;         // list boxes: default tab stops
 constexpr unsigned ControlNotify = 0x0040;           // list boxes: selection notifications
 constexpr unsigned ControlAutoHorizontalScroll = 0x0080;  // edit fields scroll sideways
+constexpr unsigned ControlHorizontalScroll = 0x0100;  // list boxes: a horizontal scroll bar for long rows
+constexpr unsigned ControlSorted = 0x0200;            // list boxes: rows are kept sorted
 
 struct ControlTemplate {
     ControlKind Kind;
@@ -388,6 +391,9 @@ constexpr int ListSelectionChanged = 1;
 constexpr int ListDoubleClicked = 2;
 constexpr int ComboSelectionChanged = 1;
 constexpr int ComboEditChanged = 5;
+// Tree views: Position is the item.
+constexpr int TreeSelectionChanged = 1;
+constexpr int TreeItemExpanded = 3;
 
 // Scroll requests.
 constexpr int ScrollLineLeft = 0;
@@ -439,7 +445,9 @@ void SelectAllDialogItemText(DialogId dialog, int id);
 // The pixel rectangle of a control inside its dialog (for tests and layout).
 PlatformRect DialogItemRect(DialogId dialog, int id);
 
-// List boxes and the lists of combo boxes. Indices count from 0.
+// List boxes and the lists of combo boxes. Indices count from 0. A sorted
+// list box puts every new row at its place in the order (by text, without
+// regard to letter case), whatever index is asked for.
 void ClearListRows(DialogId dialog, int id);
 int AppendListRow(DialogId dialog, int id, const std::string& text);
 void InsertListRow(DialogId dialog, int id, int index, const std::string& text);
@@ -449,10 +457,63 @@ std::string ListRow(DialogId dialog, int id, int index);
 void SelectListRow(DialogId dialog, int id, int index);  // -1 selects none
 int SelectedListRow(DialogId dialog, int id);
 
+// Tree views. Items are numbered by the layer; 0 is no item, and as a
+// parent the top level. Images are 16 x 16 device-independent bitmaps (the
+// information header with its colour table, and the pixels); the colour of
+// an image's top-left pixel is its background, where the tree's own colour
+// shows. AddTreeImage returns the image's index, -1 when it cannot be used.
+using TreeItem = int;
+constexpr TreeItem TreeTopLevel = 0;
+int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, const uint8_t* pixels,
+                 size_t pixelsSize);
+// Inserts an item sorted by text among its siblings (without regard to
+// letter case); returns it, or 0 when the parent does not exist.
+TreeItem InsertTreeItem(DialogId dialog, int id, TreeItem parent, const std::string& text, int image,
+                        int selectedImage);
+// Shows an expand button on an item whose children are not inserted yet.
+void SetTreeItemHasChildren(DialogId dialog, int id, TreeItem item, bool hasChildren);
+TreeItem TreeItemParent(DialogId dialog, int id, TreeItem item);
+// The children in their order; for TreeTopLevel the top-level items.
+std::vector<TreeItem> TreeItemChildren(DialogId dialog, int id, TreeItem item);
+std::string TreeItemText(DialogId dialog, int id, TreeItem item);
+void ExpandTreeItem(DialogId dialog, int id, TreeItem item);
+void SelectTreeItem(DialogId dialog, int id, TreeItem item);
+TreeItem SelectedTreeItem(DialogId dialog, int id);
+
 // Horizontal scroll bars.
 void SetScrollRange(DialogId dialog, int id, int minimum, int maximum);
 void SetScrollPosition(DialogId dialog, int id, int position);
 int ScrollPosition(DialogId dialog, int id);
+
+// ---------------------------------------------------------------------------
+// Files, folders and drives, as the system's file search reports them.
+
+constexpr unsigned FileReadOnly = 0x01;   // a folder nobody may write (no write permission at all)
+constexpr unsigned FileHidden = 0x02;     // its name starts with "."
+constexpr unsigned FileSystem = 0x04;     // a virtual file system of the system (/proc, /sys, /dev, /run...)
+constexpr unsigned FileDirectory = 0x10;  // a folder
+constexpr unsigned FileLink = 0x400;      // a symbolic link (to a folder, for folders)
+
+struct FoundFile {
+    std::string Name;  // without the folder
+    unsigned Attributes;
+};
+
+// The entries of a folder whose names match a pattern: the folder (with its
+// trailing "/") followed by a name pattern with "*" and "?", matched without
+// regard to letter case ("/snd/*.wav", "/home/*.*"; "*.*" matches every
+// name, also those without a dot). Never "." or "..". Empty when the folder
+// cannot be read.
+std::vector<FoundFile> FindFiles(const std::string& pattern);
+
+enum class DriveType { Unknown, Removable, Fixed, Remote, CdRom, RamDisk };
+struct DriveInfo {
+    std::string Root;  // ends with "/": "/" itself, or where the medium is mounted
+    DriveType Type;
+};
+// "/" first, then the mounted removable media, CD and DVD file systems,
+// RAM disks and network shares the player may use, by their roots.
+std::vector<DriveInfo> LogicalDrives();
 
 // ---------------------------------------------------------------------------
 // Sound and music. The audio library is loaded, and the device opened, the

@@ -80,5 +80,13 @@ std::string HelpViewerText();
 // silent (the one handed to the audio device).
 void MeasureSoundLatency(bool enabled);
 std::vector<double> TakeSoundLatencies();
+// The music sequencer's log: every command string as sent, and "notify <code>"
+// for every notification posted to the main window.
+void EnableMusicLog(bool enabled);
+std::vector<std::string> TakeMusicLog();
 // Whether the audio library has been loaded into the process.
 bool IsAudioLibraryLoaded();
+
+// Where a tree view item is drawn, in the tree's viewport coordinates (to
+// click it as a player would).
+PlatformRect TreeItemRect(DialogId dialog, int id, TreeItem item);

@@ -201,8 +201,20 @@ constexpr int MusicErrorAlreadyOpen = 3;
 constexpr int MusicErrorCannotPlay = 4;
 constexpr int MusicErrorBadArgument = 5;
 
+// For tests: the commands the sequencer was sent and the notifications it
+// posted, in order.
+bool MusicLogOn = false;
+std::vector<std::string> MusicLog;
+
+void LogMusic(const std::string& entry)
+{
+    if (MusicLogOn)
+        MusicLog.push_back(entry);
+}
+
 void NotifyMainWindow(int code)
 {
+    LogMusic("notify " + std::to_string(code));
     PostToProcedure(MakeMessage(MessageKind::MusicNotify, 0, code));
 }
 
@@ -396,6 +408,7 @@ int SendMusicCommand(const std::string& command, std::string* reply)
 {
     if (reply)
         reply->clear();
+    LogMusic(command);
     std::string text = Trimmed(command);
     size_t space = text.find(' ');
     std::string verb = text.substr(0, space);
@@ -442,4 +455,17 @@ bool IsAudioLibraryLoaded()
         return false;
     dlclose(library);
     return true;
+}
+
+void EnableMusicLog(bool enabled)
+{
+    MusicLogOn = enabled;
+    MusicLog.clear();
+}
+
+std::vector<std::string> TakeMusicLog()
+{
+    std::vector<std::string> taken;
+    taken.swap(MusicLog);
+    return taken;
 }

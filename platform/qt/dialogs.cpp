@@ -200,10 +200,27 @@ class ListRowDelegate : public QStyledItemDelegate {
 public:
     ListRowDelegate(int tabWidth, QObject* parent) : QStyledItemDelegate(parent), TabWidth(tabWidth) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(1, option.fontMetrics.height());
+        // Rows are as wide as their text only where the list scrolls sideways.
+        int width = 1;
+        if (RowsAsWideAsText)
+            width = RowTextWidth(index.data(Qt::DisplayRole).toString(), option.fontMetrics);
+        return QSize(width, option.fontMetrics.height());
     }
+
+    int RowTextWidth(const QString& text, const QFontMetrics& metrics) const
+    {
+        if (TabWidth <= 0) {
+            QString plain = text;
+            plain.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            return 2 * TextMargin + metrics.horizontalAdvance(plain);
+        }
+        const auto columns = RowColumns(text, metrics, TabWidth);
+        return 2 * TextMargin + columns.back().first + metrics.horizontalAdvance(columns.back().second);
+    }
+
+    bool RowsAsWideAsText = false;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -305,6 +322,37 @@ private:
     const bool Notify;
     bool Pressed = false;
 };
+
+// A list box with ControlSorted keeps its rows in order of their text.
+constexpr const char* SortedListProperty = "SortedList";
+
+// Where a new row goes in a sorted list: after the rows that sort before it
+// or equal it, without regard to letter case.
+int SortedRowPosition(QListWidget* list, const QString& row)
+{
+    int low = 0, high = list->count();
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (QString::compare(list->item(middle)->text(), row, Qt::CaseInsensitive) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void ConfigureListScrollingAndOrder(QListWidget* list, ListRowDelegate* delegate, unsigned style)
+{
+    if (style & ControlHorizontalScroll) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // Each row's own width, so that the widest one sets the scroll range.
+        list->setUniformItemSizes(false);
+        delegate->RowsAsWideAsText = true;
+    }
+    if (style & ControlSorted)
+        list->setProperty(SortedListProperty, true);
+}
 
 // ---------------------------------------------------------------------------
 // Scroll bars
@@ -741,7 +789,9 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
         if (!(control.Style & ControlBorder))
             list->setFrameShape(QFrame::NoFrame);
         int tabWidth = (control.Style & ControlTabStops) ? std::max(units.X(DefaultTabStopUnits), 1) : 0;
-        list->setItemDelegate(new ListRowDelegate(tabWidth, list));
+        auto* delegate = new ListRowDelegate(tabWidth, list);
+        list->setItemDelegate(delegate);
+        ConfigureListScrollingAndOrder(list, delegate, control.Style);
         widget = list;
         break;
     }
@@ -788,6 +838,11 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
         widget = group;
         break;
     }
+    case ControlKind::TreeView:
+        widget = BuildTreeViewControl(window, dialog, id);
+        if (!(control.Style & ControlBorder))
+            static_cast<QFrame*>(widget)->setFrameShape(QFrame::NoFrame);
+        break;
     }
     if (!widget)
         return nullptr;
@@ -930,6 +985,11 @@ QWidget* DialogItemWidget(DialogId dialog, int id)
 {
     const ControlRecord* control = FindControl(dialog, id);
     return control ? control->Widget.data() : nullptr;
+}
+
+int DeliverDialogCommand(DialogId dialog, int id, int code, int position)
+{
+    return Deliver(dialog, DialogMessageKind::Command, id, code, position);
 }
 
 std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row)
@@ -1210,6 +1270,8 @@ void InsertListRow(DialogId dialog, int id, int index, const std::string& text)
     if (auto* list = qobject_cast<QListWidget*>(control->Widget.data())) {
         if (index < 0 || index > list->count())
             index = list->count();
+        if (list->property(SortedListProperty).toBool())
+            index = SortedRowPosition(list, row);
         list->insertItem(index, row);
     } else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data())) {
         if (index < 0 || index > combo->count())
@@ -1226,6 +1288,9 @@ int AppendListRow(DialogId dialog, int id, const std::string& text)
     int count = ListRowCount(dialog, id);
     if (!FindControlAs<QListWidget>(dialog, id) && !FindControlAs<QComboBox>(dialog, id))
         return -1;
+    auto* list = FindControlAs<QListWidget>(dialog, id);
+    if (list && list->property(SortedListProperty).toBool())
+        count = SortedRowPosition(list, FromUtf8(text));
     InsertListRow(dialog, id, count, text);
     return count;
 }

@@ -84,4 +84,11 @@ QWidget* DialogItemWidget(DialogId dialog, int id);
 // row's left edge (one entry for a list without tab stops).
 std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row);
 
+// Sends a Command message from a control to its dialog's procedure
+// (nothing when the dialog is gone or ended); Position carries the item of
+// a tree view.
+int DeliverDialogCommand(DialogId dialog, int id, int code, int position = 0);
+// A tree view control of a dialog (platform/qt/tree_view.cpp).
+QWidget* BuildTreeViewControl(QWidget* window, DialogId dialog, int id);
+
 }  // namespace PlatformInternal
