@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +113,15 @@ bool IsUnder(const std::string& path, const std::string& folder)
 std::vector<FoundFile> FindFiles(const std::string& pattern)
 {
     std::vector<FoundFile> found;
+    SearchFiles(pattern, [&found](const FoundFile& file) {
+        found.push_back(file);
+        return true;
+    });
+    return found;
+}
+
+void SearchFiles(const std::string& pattern, const std::function<bool(const FoundFile&)>& each)
+{
     const size_t slash = pattern.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
     std::string names = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
@@ -121,7 +131,7 @@ std::vector<FoundFile> FindFiles(const std::string& pattern)
 
     DIR* directory = opendir(folder.c_str());
     if (!directory)
-        return found;
+        return;
     const int descriptor = dirfd(directory);
     struct stat folderStatus {};
     const bool haveFolderStatus = fstat(descriptor, &folderStatus) == 0;
@@ -163,10 +173,10 @@ std::vector<FoundFile> FindFiles(const std::string& pattern)
                 }
             }
         }
-        found.push_back({name, attributes});
+        if (!each({name, attributes}))
+            break;
     }
     closedir(directory);
-    return found;
 }
 
 std::vector<DriveInfo> LogicalDrives()

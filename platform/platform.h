@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,9 @@ struct FoundFile {
 // name, also those without a dot). Never "." or "..". Empty when the folder
 // cannot be read.
 std::vector<FoundFile> FindFiles(const std::string& pattern);
+// The same search, handing each entry to the function as it is found, until
+// the function returns false.
+void SearchFiles(const std::string& pattern, const std::function<bool(const FoundFile&)>& each);
 
 enum class DriveType { Unknown, Removable, Fixed, Remote, CdRom, RamDisk };
 struct DriveInfo {

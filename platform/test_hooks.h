@@ -84,9 +84,11 @@ std::vector<double> TakeSoundLatencies();
 // for every notification posted to the main window.
 void EnableMusicLog(bool enabled);
 std::vector<std::string> TakeMusicLog();
+// The WAV files that started playing since the last call (at most 1000).
+std::vector<std::string> TakePlayedWaves();
 // Whether the audio library has been loaded into the process.
 bool IsAudioLibraryLoaded();
 
-// Where a tree view item is drawn, in the tree's viewport coordinates (to
-// click it as a player would).
+// Scrolls a tree view item into sight and tells where it is drawn, in the
+// tree's viewport coordinates (to click it as a player would).
 PlatformRect TreeItemRect(DialogId dialog, int id, TreeItem item);

@@ -65,10 +65,13 @@ bool HasTreeFolder(const std::string& pattern)
 {
     if (pattern.size() >= PathBuffer)
         return false;
-    for (const FoundFile& file : FindFiles(pattern))
-        if (IsTreeFolder(file))
-            return true;
-    return false;
+    // Looked into only as far as the first folder.
+    bool found = false;
+    SearchFiles(pattern, [&found](const FoundFile& file) {
+        found = IsTreeFolder(file);
+        return !found;
+    });
+    return found;
 }
 
 std::string WithSlash(std::string text)

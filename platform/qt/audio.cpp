@@ -173,6 +173,9 @@ void AfterMix(void*, Uint8* stream, int length)
 // Event sounds
 
 Mix_Chunk* PlayingChunk = nullptr;
+// For tests: the files that started playing.
+std::vector<std::string> PlayedWaves;
+constexpr size_t MaxPlayedWaves = 1000;
 
 bool IsWave(const QByteArray& data)
 {
@@ -401,7 +404,9 @@ void PlayWaveFile(const std::string& path)
     PlayingChunk = chunk;
     if (MeasuringLatency.load())
         RequestTime.store(NowNanoseconds());
-    Mix.PlayChannel(EventChannel, chunk, 0, -1);
+    if (Mix.PlayChannel(EventChannel, chunk, 0, -1) >= 0)
+        if (PlayedWaves.size() < MaxPlayedWaves)
+            PlayedWaves.push_back(path);
 }
 
 int SendMusicCommand(const std::string& command, std::string* reply)
@@ -467,5 +472,12 @@ std::vector<std::string> TakeMusicLog()
 {
     std::vector<std::string> taken;
     taken.swap(MusicLog);
+    return taken;
+}
+
+std::vector<std::string> TakePlayedWaves()
+{
+    std::vector<std::string> taken;
+    taken.swap(PlayedWaves);
     return taken;
 }

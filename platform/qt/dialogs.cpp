@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -731,6 +732,24 @@ void FitLabelWidth(QLabel* label)
     label->resize(std::max(width, std::min(needed, room)), label->height());
 }
 
+// So does a push button's caption: the button grows evenly to both sides,
+// never past the dialog's edges.
+void FitButtonWidth(QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int margins = 2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                             button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
+    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + margins;
+    QRect area = button->geometry();
+    if (needed <= area.width() || !button->parentWidget())
+        return;
+    const int grow = needed - area.width();
+    area.setLeft(std::max(0, area.left() - grow / 2));
+    area.setRight(std::min(button->parentWidget()->width() - 1, area.left() + needed - 1));
+    button->setGeometry(area);
+}
+
 Qt::WindowFlags WindowFlagsOf(unsigned style)
 {
     if (!(style & DialogCaption)) {
@@ -849,6 +868,8 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
     widget->setGeometry(area);
     if (auto* label = qobject_cast<QLabel*>(widget))
         FitLabelWidth(label);
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        FitButtonWidth(button);
     if (control.Kind == ControlKind::GroupBox) {
         // A frame around other controls: it must never cover them.
         widget->lower();

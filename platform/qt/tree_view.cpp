@@ -244,6 +244,7 @@ PlatformRect TreeItemRect(DialogId dialog, int id, TreeItem item)
     QTreeWidgetItem* found = tree ? tree->Item(item) : nullptr;
     if (!found)
         return {0, 0, 0, 0};
+    tree->scrollToItem(found);
     QRect area = tree->visualItemRect(found);
     return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
 }
