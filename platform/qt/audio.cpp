@@ -64,6 +64,7 @@ struct MixerFunctions {
     int (*SetSoundFonts)(const char*) = nullptr;
     void (*SetPostMix)(void (*)(void*, Uint8*, int), void*) = nullptr;
     SDL_RWops* (*RWFromConstMem)(const void*, int) = nullptr;
+    SDL_bool (*SetHint)(const char*, const char*) = nullptr;
 };
 
 enum class AudioState { NotTried, Ready, Failed };
@@ -96,7 +97,8 @@ bool LoadMixer()
               Resolve(library, Mix.HookMusicFinished, "Mix_HookMusicFinished") &&
               Resolve(library, Mix.SetSoundFonts, "Mix_SetSoundFonts") &&
               Resolve(library, Mix.SetPostMix, "Mix_SetPostMix") &&
-              Resolve(library, Mix.RWFromConstMem, "SDL_RWFromConstMem");
+              Resolve(library, Mix.RWFromConstMem, "SDL_RWFromConstMem") &&
+              Resolve(library, Mix.SetHint, "SDL_SetHint");
     if (!ok) {
         // Nothing of it was used: it can go again.
         dlclose(library);
@@ -117,6 +119,9 @@ bool EnsureAudio()
     Audio = AudioState::Failed;
     if (!LoadMixer())
         return false;
+    // SDL would otherwise take SIGINT and SIGTERM for itself, and the game
+    // could no longer be ended by them.
+    Mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (Mix.OpenAudio(SampleRate, AUDIO_S16SYS, ChannelCount, DeviceBufferFrames) != 0)
         return false;
     Mix.AllocateChannels(1);
