@@ -56,7 +56,7 @@ void StartMusic()
         StopMusic();
     }
     PlaySoundFile(SoundEvent::Message);
-    ShowMessageBox("MIDIファイルを再生できません", "Kaitel32-Error", MessageBoxButtons::Ok, MessageBoxIcon::Error);
+    ShowMessageBox(FindString(MidiCannotPlayString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
     CheckMenuCommand(CmdBgm, false);
 }
 

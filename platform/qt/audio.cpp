@@ -126,7 +126,9 @@ bool EnsureAudio()
         return false;
     Mix.AllocateChannels(1);
     Mix.HookMusicFinished(MusicFinishedOnAudioThread);
+#ifdef KAITEL_TEST_HOOKS
     Mix.SetPostMix(AfterMix, nullptr);
+#endif
     if (QFile::exists(QString::fromUtf8(SoundFontPath)))
         Mix.SetSoundFonts(SoundFontPath);
     Audio = AudioState::Ready;
@@ -409,9 +411,13 @@ void PlayWaveFile(const std::string& path)
     PlayingChunk = chunk;
     if (MeasuringLatency.load())
         RequestTime.store(NowNanoseconds());
-    if (Mix.PlayChannel(EventChannel, chunk, 0, -1) >= 0)
-        if (PlayedWaves.size() < MaxPlayedWaves)
-            PlayedWaves.push_back(path);
+    const bool started = Mix.PlayChannel(EventChannel, chunk, 0, -1) >= 0;
+#ifdef KAITEL_TEST_HOOKS
+    if (started && PlayedWaves.size() < MaxPlayedWaves)
+        PlayedWaves.push_back(path);
+#else
+    (void)started;
+#endif
 }
 
 int SendMusicCommand(const std::string& command, std::string* reply)
@@ -443,6 +449,8 @@ int SendMusicCommand(const std::string& command, std::string* reply)
 
 // ---------------------------------------------------------------------------
 // Test hooks
+
+#ifdef KAITEL_TEST_HOOKS
 
 void MeasureSoundLatency(bool enabled)
 {
@@ -486,3 +494,5 @@ std::vector<std::string> TakePlayedWaves()
     taken.swap(PlayedWaves);
     return taken;
 }
+
+#endif  // KAITEL_TEST_HOOKS

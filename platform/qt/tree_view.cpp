@@ -238,6 +238,8 @@ TreeItem SelectedTreeItem(DialogId dialog, int id)
     return tree ? tree->Number(tree->currentItem()) : 0;
 }
 
+#ifdef KAITEL_TEST_HOOKS
+
 PlatformRect TreeItemRect(DialogId dialog, int id, TreeItem item)
 {
     TreeViewControl* tree = FindTree(dialog, id);
@@ -248,3 +250,5 @@ PlatformRect TreeItemRect(DialogId dialog, int id, TreeItem item)
     QRect area = tree->visualItemRect(found);
     return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
 }
+
+#endif  // KAITEL_TEST_HOOKS
