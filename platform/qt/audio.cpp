@@ -108,7 +108,7 @@ bool LoadMixer()
 }
 
 void MusicFinishedOnAudioThread();
-void AfterMix(void*, Uint8* stream, int length);
+[[maybe_unused]] void AfterMix(void*, Uint8* stream, int length);
 
 // Loads the library and opens the device, once. Without a device the game
 // stays silent; it is not asked again.
@@ -159,7 +159,7 @@ int64_t NowNanoseconds()
         .count();
 }
 
-void AfterMix(void*, Uint8* stream, int length)
+[[maybe_unused]] void AfterMix(void*, Uint8* stream, int length)
 {
     if (!MeasuringLatency.load())
         return;
