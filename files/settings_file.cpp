@@ -179,7 +179,7 @@ void LoadSettings()
     CheckMenuCommand(CmdBgm, music);
     if (music)
         StartMusic();
-    CheckMenuCommand(CmdSound, GetIniInt(text, "Sound", "Sound", 0) != 0);
+    SetSoundSwitch(GetIniInt(text, "Sound", "Sound", 0) != 0);
 
     SoundFolder = GetIniString(text, "Sound", "Path", ProgramDirectory.c_str());
     if (SoundFolder == ProgramDirectory)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,7 @@ enum class ControlKind {
     HorizontalScrollBar,
     GroupBox,
     Icon,           // the program's icon as set when the dialog is built (SetProgramIcon), 32 x 32
+    TreeView,       // a tree of items with images, expand buttons and lines
 };
 
 // Control style flags.
@@ -353,6 +355,8 @@ constexpr unsigned ControlNotify = 0x0040;           // list boxes: selection no
 constexpr unsigned ControlAutoHorizontalScroll = 0x0080;  // edit fields scroll sideways
 constexpr unsigned ControlCentered = 0x0100;  // statics: each line centred, long texts wrap
 constexpr unsigned ControlSunken = 0x0200;    // statics: a sunken edge around the control
+constexpr unsigned ControlHorizontalScroll = 0x0400;  // list boxes: a horizontal scroll bar for long rows
+constexpr unsigned ControlSorted = 0x0800;            // list boxes: rows are kept sorted
 
 struct ControlTemplate {
     ControlKind Kind;
@@ -394,6 +398,9 @@ constexpr int ListSelectionChanged = 1;
 constexpr int ListDoubleClicked = 2;
 constexpr int ComboSelectionChanged = 1;
 constexpr int ComboEditChanged = 5;
+// Tree views: Position is the item.
+constexpr int TreeSelectionChanged = 1;
+constexpr int TreeItemExpanded = 3;
 
 // Scroll requests.
 constexpr int ScrollLineLeft = 0;
@@ -454,7 +461,9 @@ void SelectAllDialogItemText(DialogId dialog, int id);
 // The pixel rectangle of a control inside its dialog (for tests and layout).
 PlatformRect DialogItemRect(DialogId dialog, int id);
 
-// List boxes and the lists of combo boxes. Indices count from 0.
+// List boxes and the lists of combo boxes. Indices count from 0. A sorted
+// list box puts every new row at its place in the order (by text, without
+// regard to letter case), whatever index is asked for.
 void ClearListRows(DialogId dialog, int id);
 int AppendListRow(DialogId dialog, int id, const std::string& text);
 void InsertListRow(DialogId dialog, int id, int index, const std::string& text);
@@ -463,6 +472,29 @@ int ListRowCount(DialogId dialog, int id);
 std::string ListRow(DialogId dialog, int id, int index);
 void SelectListRow(DialogId dialog, int id, int index);  // -1 selects none
 int SelectedListRow(DialogId dialog, int id);
+
+// Tree views. Items are numbered by the layer; 0 is no item, and as a
+// parent the top level. Images are 16 x 16 device-independent bitmaps (the
+// information header with its colour table, and the pixels); the colour of
+// an image's top-left pixel is its background, where the tree's own colour
+// shows. AddTreeImage returns the image's index, -1 when it cannot be used.
+using TreeItem = int;
+constexpr TreeItem TreeTopLevel = 0;
+int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, const uint8_t* pixels,
+                 size_t pixelsSize);
+// Inserts an item sorted by text among its siblings (without regard to
+// letter case); returns it, or 0 when the parent does not exist.
+TreeItem InsertTreeItem(DialogId dialog, int id, TreeItem parent, const std::string& text, int image,
+                        int selectedImage);
+// Shows an expand button on an item whose children are not inserted yet.
+void SetTreeItemHasChildren(DialogId dialog, int id, TreeItem item, bool hasChildren);
+TreeItem TreeItemParent(DialogId dialog, int id, TreeItem item);
+// The children in their order; for TreeTopLevel the top-level items.
+std::vector<TreeItem> TreeItemChildren(DialogId dialog, int id, TreeItem item);
+std::string TreeItemText(DialogId dialog, int id, TreeItem item);
+void ExpandTreeItem(DialogId dialog, int id, TreeItem item);
+void SelectTreeItem(DialogId dialog, int id, TreeItem item);
+TreeItem SelectedTreeItem(DialogId dialog, int id);
 
 // Horizontal scroll bars.
 void SetScrollRange(DialogId dialog, int id, int minimum, int maximum);
@@ -484,6 +516,70 @@ struct IconImage {
     size_t Size;
 };
 void SetProgramIcon(const IconImage* images, size_t count);
+
+// ---------------------------------------------------------------------------
+// Files, folders and drives, as the system's file search reports them.
+
+constexpr unsigned FileReadOnly = 0x01;   // a folder nobody may write (no write permission at all)
+constexpr unsigned FileHidden = 0x02;     // its name starts with "."
+constexpr unsigned FileSystem = 0x04;     // a virtual file system of the system (/proc, /sys, /dev, /run...)
+constexpr unsigned FileDirectory = 0x10;  // a folder
+constexpr unsigned FileLink = 0x400;      // a symbolic link (to a folder, for folders)
+
+struct FoundFile {
+    std::string Name;  // without the folder
+    unsigned Attributes;
+};
+
+// The entries of a folder whose names match a pattern: the folder (with its
+// trailing "/") followed by a name pattern with "*" and "?", matched without
+// regard to letter case ("/snd/*.wav", "/home/*.*"; "*.*" matches every
+// name, also those without a dot). Never "." or "..". Empty when the folder
+// cannot be read.
+std::vector<FoundFile> FindFiles(const std::string& pattern);
+// The same search, handing each entry to the function as it is found, until
+// the function returns false.
+void SearchFiles(const std::string& pattern, const std::function<bool(const FoundFile&)>& each);
+
+enum class DriveType { Unknown, Removable, Fixed, Remote, CdRom, RamDisk };
+struct DriveInfo {
+    std::string Root;  // ends with "/": "/" itself, or where the medium is mounted
+    DriveType Type;
+};
+// "/" first, then the mounted removable media, CD and DVD file systems,
+// RAM disks and network shares the player may use, by their roots.
+std::vector<DriveInfo> LogicalDrives();
+
+// ---------------------------------------------------------------------------
+// Sound and music. The audio library is loaded, and the device opened, the
+// first time one of these needs it; a game that never asks pays nothing.
+// Without an audio device everything stays silent and returns at once.
+
+// Gets the event sound player ready (loading the audio library and opening
+// the device when that was not done yet); false when there is no device.
+bool PrepareSoundPlayer();
+// Plays a WAV file asynchronously: returns at once, and cuts off the event
+// sound still playing. A file that cannot be read or is not a WAV plays
+// nothing.
+void PlayWaveFile(const std::string& path);
+
+// The MIDI sequencer, driven by command strings naming the file, which is
+// also the device's name:
+//   "open <file> type sequencer"           load the file (fails when it is no
+//                                          MIDI file or cannot be played)
+//   "play <file> [from 0] [notify]"        play on, from the start after a
+//                                          stop or with "from 0", else where
+//                                          it was paused
+//   "pause <file>"   "close <file>"
+//   "status <file> mode"                   reply "playing", "paused" or "stopped"
+// Returns 0 on success, an error number otherwise. A play request with
+// "notify" posts one MusicNotify message to the main window when it ends:
+// played to its end, aborted by a pause or a close, or superseded by a
+// later play request; its Code says which.
+int SendMusicCommand(const std::string& command, std::string* reply);
+constexpr int MusicNotifySuccessful = 1;
+constexpr int MusicNotifySuperseded = 2;
+constexpr int MusicNotifyAborted = 4;
 
 // ---------------------------------------------------------------------------
 // Text encodings. The game's texts are UTF-8; files written on the original

@@ -74,3 +74,21 @@ bool SaveSurfacePng(SurfaceId surface, const std::string& path);
 std::string ScoreBarShownText(int part);
 // Text of the help viewer, empty when it is not open.
 std::string HelpViewerText();
+
+// Sound: records, for each event sound played while enabled, the time in
+// milliseconds from the play request to the first mixed buffer that is not
+// silent (the one handed to the audio device).
+void MeasureSoundLatency(bool enabled);
+std::vector<double> TakeSoundLatencies();
+// The music sequencer's log: every command string as sent, and "notify <code>"
+// for every notification posted to the main window.
+void EnableMusicLog(bool enabled);
+std::vector<std::string> TakeMusicLog();
+// The WAV files that started playing since the last call (at most 1000).
+std::vector<std::string> TakePlayedWaves();
+// Whether the audio library has been loaded into the process.
+bool IsAudioLibraryLoaded();
+
+// Scrolls a tree view item into sight and tells where it is drawn, in the
+// tree's viewport coordinates (to click it as a player would).
+PlatformRect TreeItemRect(DialogId dialog, int id, TreeItem item);

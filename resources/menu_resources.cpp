@@ -97,6 +97,7 @@ const StringEntry StringResource[] = {
     {SaveFailedString, "Saveできませんでした"},
     {BadSavedGameString, "不正なKTLファイルです"},
     {NoPathTilesString, "正しいBitmapファイルがありません"},
+    {MidiCannotPlayString, "MIDIファイルを再生できません"},
 };
 const size_t StringResourceCount = sizeof StringResource / sizeof StringResource[0];
 

@@ -116,6 +116,7 @@ constexpr int SaveDoneString = 21;
 constexpr int SaveFailedString = 22;
 constexpr int BadSavedGameString = 23;
 constexpr int NoPathTilesString = 24;
+constexpr int MidiCannotPlayString = 25;
 // The caption of notices and questions, and the caption of errors.
 constexpr const char* NoticeCaption = "Kaitel32";
 constexpr const char* ErrorCaption = "Kaitel32-Error";
@@ -201,3 +202,28 @@ extern const DialogTemplate CommentDialogResource;
 extern const DialogTemplate CampaignDialogResource;
 extern const DialogTemplate SheetSizeDialogResource;
 extern const DialogTemplate AboutDialogResource;
+// The sound selection dialog (114) and its folder dialog (108).
+constexpr int SoundDialogId = 114;
+constexpr int FolderDialogId = 108;
+constexpr int SoundFolderFieldItem = 1036;
+constexpr int SoundEventListItem = 1035;
+constexpr int WaveListItem = 1027;
+constexpr int NoSoundButtonItem = 1038;
+constexpr int TestButtonItem = 1028;
+constexpr int ChangeFolderButtonItem = 1003;
+constexpr int FolderTreeItem = 1003;
+
+extern const DialogTemplate SoundDialogResource;
+extern const DialogTemplate FolderDialogResource;
+
+// The images of the folder tree, 16 x 16: a CD-ROM drive, a removable drive
+// with its lamp off (blue) and on (red), a fixed drive with its lamp dark
+// and green, a RAM disk, and a folder closed and open.
+constexpr int CdRomBitmap = 133;
+constexpr int RemovableDriveBitmap = 134;
+constexpr int FixedDriveBitmap = 135;
+constexpr int FolderBitmap = 136;
+constexpr int RamDiskBitmap = 137;
+constexpr int RemovableDriveSelectedBitmap = 138;
+constexpr int FixedDriveSelectedBitmap = 139;
+constexpr int OpenFolderBitmap = 141;

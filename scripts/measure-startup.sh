@@ -4,6 +4,8 @@
 # covers its board (tools/startup_probe.cpp), and the peak resident memory of
 # a run that starts, paints its first board and closes.
 # Usage: scripts/measure-startup.sh [runs]
+# KAITEL_SETTINGS names a Kaitel.ini to start each run with (for example
+# one with Sound and BGM on).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-10}
@@ -49,6 +51,7 @@ export XDG_RUNTIME_DIR="$folder/runtime"
 cd "$folder"
 maps=() paints=() rss=()
 for _ in $(seq "$runs"); do
+  if [ -n "${KAITEL_SETTINGS:-}" ]; then cp "$KAITEL_SETTINGS" "$folder/Kaitel.ini"; fi
   # "map <ms> paint <ms>", once the program has closed and its memory is known
   line=$("$probe" /usr/bin/time -f "%M" -o "$folder/rss" "$program")
   read -r _ map _ paint <<<"$line"

@@ -1,12 +1,110 @@
-// There is no background music yet.
+// The background music: one MIDI file, played by the sequencer of the
+// desktop layer through its command strings, started again from the
+// beginning each time it reports the end of the file, for as long as BGM is
+// ticked.
 #include "sound/background_music.h"
+
+#include "files/saved_game.h"
+#include "files/settings_file.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "sound/sound_events.h"
+#include "window/shell.h"
 
 std::string MidiPath;
 
-void StartMusic() {}
-void StopMusic() {}
-void PauseMusic() {}
-void ResumeMusic() {}
-void RestartMusic() {}
-std::string MusicMode() { return std::string(); }
-void ToggleMusic() {}
+namespace {
+
+// The sequencer's paths and answers fit in this many bytes.
+constexpr size_t CommandBuffer = 1024;
+
+// Every command names the file by its short form, which here is the path
+// itself while the file exists.
+bool ShortMidiPath(std::string& shortPath)
+{
+    if (MidiPath.empty() || MidiPath.size() >= CommandBuffer || !FileExists(MidiPath))
+        return false;
+    shortPath = MidiPath;
+    return true;
+}
+
+// Sends one command about the music file; false when the file has no short
+// form or the sequencer refuses.
+bool SendForMidi(const char* verb, const std::string& arguments, std::string* reply = nullptr)
+{
+    std::string path;
+    if (!ShortMidiPath(path))
+        return false;
+    return SendMusicCommand(verb + path + arguments, reply) == 0;
+}
+
+bool MusicModeIs(const char* statusVerb, const char* mode)
+{
+    std::string answer;
+    return SendForMidi(statusVerb, " mode", &answer) && answer == mode;
+}
+
+}  // namespace
+
+void StartMusic()
+{
+    if (MidiPath.empty())
+        return;
+    if (SendForMidi("open ", " type sequencer ")) {
+        if (SendForMidi("play ", "  notify"))
+            return;
+        StopMusic();
+    }
+    PlaySoundFile(SoundEvent::Message);
+    ShowMessageBox(FindString(MidiCannotPlayString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
+    CheckMenuCommand(CmdBgm, false);
+}
+
+void StopMusic()
+{
+    if (!MidiPath.empty())
+        SendForMidi("close ", "");
+}
+
+void RestartMusic()
+{
+    if (!MidiPath.empty())
+        SendForMidi("play ", " from 0 notify");
+}
+
+void PauseMusic()
+{
+    if (!MidiPath.empty() && MusicModeIs("status  ", "playing"))
+        SendForMidi("pause  ", "");
+}
+
+void ResumeMusic()
+{
+    if (!MidiPath.empty() && MusicModeIs("status  ", "paused"))
+        SendForMidi("play  ", " notify");
+}
+
+std::string MusicMode()
+{
+    std::string answer;
+    if (!SendForMidi("status ", " mode", &answer))
+        return std::string();
+    return answer;
+}
+
+void ToggleMusic()
+{
+    const bool wasTicked = CheckMenuCommand(CmdBgm, true);
+    if (wasTicked) {
+        CheckMenuCommand(CmdBgm, false);
+        StopMusic();
+        return;
+    }
+    PrepareFileDialog(MidiPath, "MIDI File", "*.mid;*.rmi");
+    if (!ShowFileDialog(FileDialogRecord)) {
+        CheckMenuCommand(CmdBgm, false);
+        return;
+    }
+    MidiPath = FileDialogRecord.FileName;
+    StartMusic();
+}

@@ -1,5 +1,141 @@
-// The sound selection dialog does not exist yet.
+// The sound selection dialog: a file, or none, for each sound event, TEST,
+// and the sound folder picked in the folder dialog. Nothing changes before
+// OK; Cancel keeps the old choice. The music pauses while it is open.
 #include "sound/sound_dialog.h"
 
-void OpenSoundDialog() {}
-bool IsSoundDialogVisible() { return false; }
+#include "engine/game_state.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
+#include "sound/background_music.h"
+#include "sound/folder_dialog.h"
+#include "sound/sound_events.h"
+#include "window/tile_animation.h"
+
+DialogId SoundDialog = 0;
+std::string ChosenFolder;
+
+namespace {
+
+// Each event's label is padded to 16 characters and ends in a tab, so that
+// the file names form a second column; the file name follows the label.
+const char* const EventLabels[SoundEventCount] = {
+    "Start           \t", "Click           \t", "High Score      \t", "Score Check     \t",
+    "Campaign Clear  \t", "Message         \t", "Select          \t", "Disappear       \t",
+};
+constexpr size_t LabelLength = 17;
+
+// The folder and its search pattern fit in a path buffer of this size.
+constexpr size_t PathBuffer = 1024;
+
+std::string FileOfEntry(const std::string& entry)
+{
+    return entry.size() > LabelLength ? entry.substr(LabelLength) : std::string();
+}
+
+void FillWaveList(DialogId dialog, const std::string& folder)
+{
+    const std::string pattern = folder + "*.wav";
+    if (pattern.size() >= PathBuffer)
+        return;
+    for (const FoundFile& file : FindFiles(pattern))
+        if (!(file.Attributes & FileDirectory))
+            AppendListRow(dialog, WaveListItem, file.Name);
+}
+
+// The selected event's entry becomes its label followed by the name.
+void SetSelectedEventFile(DialogId dialog, const std::string& name)
+{
+    const int event = SelectedListRow(dialog, SoundEventListItem);
+    if (event < 0 || event >= SoundEventCount)
+        return;
+    DeleteListRow(dialog, SoundEventListItem, event);
+    InsertListRow(dialog, SoundEventListItem, event, EventLabels[event] + name);
+    SelectListRow(dialog, SoundEventListItem, event);
+}
+
+void InitSoundDialog(DialogId dialog)
+{
+    for (int event = 0; event < SoundEventCount; ++event)
+        AppendListRow(dialog, SoundEventListItem, EventLabels[event] + SoundFiles[event]);
+    SelectListRow(dialog, SoundEventListItem, 0);
+    SetDialogItemText(dialog, SoundFolderFieldItem, SoundFolder);
+    FillWaveList(dialog, SoundFolder);
+}
+
+void TestSelectedSound(DialogId dialog)
+{
+    const int event = SelectedListRow(dialog, SoundEventListItem);
+    if (event < 0)
+        return;
+    PlaySoundFileIn(DialogItemText(dialog, SoundFolderFieldItem), FileOfEntry(ListRow(dialog, SoundEventListItem, event)));
+}
+
+void ChangeFolder(DialogId dialog)
+{
+    RunFolderDialog();
+    ClearListRows(dialog, WaveListItem);
+    SetDialogItemText(dialog, SoundFolderFieldItem, ChosenFolder);
+    FillWaveList(dialog, ChosenFolder);
+}
+
+void CloseSoundDialog(DialogId dialog, bool store)
+{
+    if (store) {
+        SoundFolder = DialogItemText(dialog, SoundFolderFieldItem);
+        for (int event = 0; event < SoundEventCount; ++event)
+            SoundFiles[event] = FileOfEntry(ListRow(dialog, SoundEventListItem, event));
+    }
+    DestroyDialog(dialog);
+    SoundDialog = 0;
+    ResumeMusic();
+}
+
+int SoundDialogProcedure(DialogId dialog, const DialogMessage& message)
+{
+    switch (message.Kind) {
+    case DialogMessageKind::Init:
+        InitSoundDialog(dialog);
+        return 1;
+    case DialogMessageKind::Command:
+        switch (message.Id) {
+        case WaveListItem:
+            if (message.Code == ListSelectionChanged) {
+                const int row = SelectedListRow(dialog, WaveListItem);
+                if (row >= 0)
+                    SetSelectedEventFile(dialog, ListRow(dialog, WaveListItem, row));
+            }
+            return 1;
+        case NoSoundButtonItem: SetSelectedEventFile(dialog, ""); return 1;
+        case TestButtonItem: TestSelectedSound(dialog); return 1;
+        case ChangeFolderButtonItem: ChangeFolder(dialog); return 1;
+        case OkButtonItem: CloseSoundDialog(dialog, true); return 1;
+        case CancelButtonItem: CloseSoundDialog(dialog, false); return 1;
+        default: return 0;
+        }
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+void OpenSoundDialog()
+{
+    Game.Busy = 1;
+    StopAnimTimer();
+    Game.AnimState = AnimIdle;
+    if (SoundDialog != 0 && DialogExists(SoundDialog)) {
+        Game.Busy = 0;
+        return;
+    }
+    ChosenFolder = SoundFolder;
+    SoundDialog = CreateModelessDialog(SoundDialogResource, SoundDialogProcedure);
+    PauseMusic();
+    ShowDialog(SoundDialog, true);
+    Game.Busy = 0;
+}
+
+bool IsSoundDialogVisible()
+{
+    return SoundDialog != 0 && IsDialogVisible(SoundDialog);
+}

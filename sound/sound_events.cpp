@@ -1,8 +1,63 @@
-// The game is silent for now: the sound choices are kept, but no event plays
-// a sound.
+// The event sounds: one file name per event, looked up in the sound folder
+// and then in the data folder's media/, played while Sound is ticked.
 #include "sound/sound_events.h"
+
+#include "files/settings_file.h"
+#include "platform/platform.h"
+#include "resources/resources.h"
 
 std::string SoundFolder;
 std::string SoundFiles[SoundEventCount];
 
-void PlaySoundFile(SoundEvent) {}
+namespace {
+
+// Paths are composed in a buffer of this many bytes, the terminating zero
+// included: a longer folder and name are refused.
+constexpr size_t SoundPathBuffer = 1024;
+
+bool FitsBuffer(const std::string& path)
+{
+    return path.size() < SoundPathBuffer;
+}
+
+}  // namespace
+
+void PlaySoundFileIn(const std::string& folder, const std::string& name)
+{
+    if (name.empty())
+        return;
+    // Nothing is looked up while the switch is off.
+    if (!IsMenuCommandChecked(CmdSound))
+        return;
+    std::string path = folder + name;
+    if (!FitsBuffer(path))
+        return;
+    if (!FileExists(path)) {
+        path = DataDirectory() + "media/" + name;
+        if (!FitsBuffer(path))
+            return;
+    }
+    if (FileExists(path))
+        PlayWaveFile(path);
+}
+
+void PlaySoundFile(SoundEvent event)
+{
+    const int index = static_cast<int>(event);
+    if (index < 0 || index >= SoundEventCount)
+        return;
+    PlaySoundFileIn(SoundFolder, SoundFiles[index]);
+}
+
+void SetSoundSwitch(bool on)
+{
+    CheckMenuCommand(CmdSound, on);
+    // The player is made ready now, so that the first sound comes at once.
+    if (on)
+        PrepareSoundPlayer();
+}
+
+void SoundCommand()
+{
+    SetSoundSwitch(!IsMenuCommandChecked(CmdSound));
+}

@@ -13,3 +13,13 @@ constexpr int SoundEventCount = 8;
 // file of each event, indexed by SoundEvent; an empty name plays nothing.
 extern std::string SoundFolder;
 extern std::string SoundFiles[SoundEventCount];
+
+// Plays a file by name while Sound is ticked: looked up in the folder (used
+// as a prefix, so it ends with "/"), then in the data folder's media/. The
+// sound dialog's TEST plays from the folder it shows.
+void PlaySoundFileIn(const std::string& folder, const std::string& name);
+
+// The Sound command (Ctrl+M): toggles the tick. Setting the tick as the
+// settings say also gets the sound player ready when it is on.
+void SoundCommand();
+void SetSoundSwitch(bool on);

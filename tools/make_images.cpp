@@ -9,6 +9,9 @@
 //        four balls on a rounded stone slab
 //   <generated>/icons/kaitel32-<n>.png  the same icon at 16 to 256 pixels,
 //        for the desktop
+//   133-141  the folder tree, 16 x 16, 16 colours: a compact disc, a floppy
+//        drive with a blue and with a red lamp, a hard disk with a dark and
+//        with a green lamp, a memory chip, a closed and an open folder
 //   <data_dir>/tiles/plain.bmp     image 103 as a file, to choose it again
 //   <data_dir>/tiles/michi.bmp     256 x 128 path tiles
 //   <data_dir>/tiles/animated.bmp  640 x 352 animated balls, 20 frames of 32
@@ -1274,6 +1277,188 @@ bool WritePngFile(const std::string& path, const IconPicture& icon)
 }
 
 // ---------------------------------------------------------------------------
+// The folder tree's images, 16 x 16 on the silver background that the tree
+// shows in its own colour: the drives with their lamps and the folders.
+
+struct NumberedImage {
+    const char* Name;    // of the array in the generated source
+    const char* Number;  // the resource number's constant
+    IndexedImage Image;
+};
+
+IndexedImage DrawArtImage(const std::vector<std::string>& rows, const std::string& keys,
+                          const std::vector<uint8_t>& colours)
+{
+    IndexedImage image = MakeIndexed(16, 16, Silver);
+    DrawArt(image, 0, 0, rows, keys, colours);
+    return image;
+}
+
+// A 3.5-inch drive with a disk half in; the lamp is blue while idle and red
+// while the drive is chosen.
+IndexedImage DrawRemovableDrive(uint8_t lamp)
+{
+    return DrawArtImage(
+        {
+            "                ",
+            "                ",
+            "    ########    ",
+            "    #nnwwwn#    ",
+            "    #nnwwwn#    ",
+            "    #nnnnnn#    ",
+            " ############## ",
+            " #wwwwwwwwwwwg# ",
+            " #w#########wg# ",
+            " #wwwwwwwwwwwg# ",
+            " #wwwwwwwwLLwg# ",
+            " #ggggggggggggg#",
+            " ############## ",
+            "                ",
+            "                ",
+            "                ",
+        },
+        "#nwgL", {Black, Navy, White, Grey, lamp});
+}
+
+// A hard disk box; its lamp is dark while idle and green while chosen.
+IndexedImage DrawFixedDrive(uint8_t lamp)
+{
+    return DrawArtImage(
+        {
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "    ##########  ",
+            "   #wwwwwwwww## ",
+            "  #wwwwwwwww#g# ",
+            " ###########gg# ",
+            " #wwwwwwwwww#g# ",
+            " #wLLwwwwggw#g# ",
+            " #wwwwwwwwww##  ",
+            " ############   ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+        },
+        "#wgL", {Black, White, Grey, lamp});
+}
+
+// A compact disc with a rainbow sheen and its hole.
+IndexedImage DrawCompactDisc()
+{
+    IndexedImage image = MakeIndexed(16, 16, Silver);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            double dx = x + 0.5 - 8, dy = y + 0.5 - 8;
+            double d = std::hypot(dx, dy);
+            if (d > 7.5)
+                continue;
+            uint8_t colour = White;
+            if (d > 6.6)
+                colour = Grey;
+            else if (d < 1.6)
+                colour = Silver;
+            else if (d < 2.6)
+                colour = Grey;
+            else if (dx < 0 && dy < 0 && std::fabs(dx - dy) < 3.2)
+                colour = Aqua;
+            else if (dx > 0 && dy > 0 && std::fabs(dx - dy) < 3.2)
+                colour = Fuchsia;
+            SetPixel(image, x, y, colour);
+        }
+    return image;
+}
+
+// A memory module: black chips on a green board with gold contacts.
+IndexedImage DrawRamDisk()
+{
+    return DrawArtImage(
+        {
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "################",
+            "#dddddddddddddd#",
+            "#d##d##d##d##dd#",
+            "#d##d##d##d##dd#",
+            "#d##d##d##d##dd#",
+            "#dddddddddddddd#",
+            "#yoyoyoyoyoyoyd#",
+            "################",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+        },
+        "#doy", {Black, DarkGreen, Olive, Yellow});
+}
+
+IndexedImage DrawClosedFolder()
+{
+    return DrawArtImage(
+        {
+            "                ",
+            "                ",
+            "  #####         ",
+            " #yyyyy#        ",
+            "#yyyyyyy######  ",
+            "#wwwwwwwwwwwww# ",
+            "#wyyyyyyyyyyyo# ",
+            "#wyyyyyyyyyyyo# ",
+            "#wyyyyyyyyyyyo# ",
+            "#wyyyyyyyyyyyo# ",
+            "#wyyyyyyyyyyyo# ",
+            "#wyyyyyyyyyyyo# ",
+            "#ooooooooooooo# ",
+            "###############g",
+            "                ",
+            "                ",
+        },
+        "#ywog", {Black, Yellow, White, Olive, Grey});
+}
+
+IndexedImage DrawOpenFolder()
+{
+    return DrawArtImage(
+        {
+            "                ",
+            "                ",
+            "  #####         ",
+            " #wwwww#        ",
+            "#wyyyyyy######  ",
+            "#wyyyyyyyyyyyy# ",
+            "#wyy############",
+            "#wy#yyyyyyyyyyy#",
+            "#wy#yyyyyyyyyyo#",
+            "#w#yyyyyyyyyyyo#",
+            "#w#yyyyyyyyyyo# ",
+            "##yyyyyyyyyyyo# ",
+            "##ooooooooooo#  ",
+            "#############   ",
+            "                ",
+            "                ",
+        },
+        "#ywo", {Black, Yellow, White, Olive});
+}
+
+std::vector<NumberedImage> DrawFolderTreeImages()
+{
+    return {
+        {"CdRomImage", "CdRomBitmap", DrawCompactDisc()},
+        {"RemovableDriveImage", "RemovableDriveBitmap", DrawRemovableDrive(Blue)},
+        {"FixedDriveImage", "FixedDriveBitmap", DrawFixedDrive(DarkGreen)},
+        {"FolderImage", "FolderBitmap", DrawClosedFolder()},
+        {"RamDiskImage", "RamDiskBitmap", DrawRamDisk()},
+        {"RemovableDriveSelectedImage", "RemovableDriveSelectedBitmap", DrawRemovableDrive(Red)},
+        {"FixedDriveSelectedImage", "FixedDriveSelectedBitmap", DrawFixedDrive(Lime)},
+        {"OpenFolderImage", "OpenFolderBitmap", DrawOpenFolder()},
+    };
+}
+
+// ---------------------------------------------------------------------------
 // The generated source
 
 void WriteArray(std::FILE* out, const char* name, const std::vector<uint8_t>& bytes)
@@ -1289,7 +1474,8 @@ void WriteArray(std::FILE* out, const char* name, const std::vector<uint8_t>& by
 
 bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& tiles,
                          const std::vector<uint8_t>& scoreIcons, const std::vector<uint8_t>& toolbar,
-                         const std::vector<uint8_t>& icon32, const std::vector<uint8_t>& icon16)
+                         const std::vector<uint8_t>& icon32, const std::vector<uint8_t>& icon16,
+                         const std::vector<NumberedImage>& treeImages)
 {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr)
@@ -1303,6 +1489,8 @@ bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& ti
     WriteArray(out, "ToolbarImages", toolbar);
     WriteArray(out, "ProgramIcon32", icon32);
     WriteArray(out, "ProgramIcon16", icon16);
+    for (const NumberedImage& image : treeImages)
+        WriteArray(out, image.Name, MakeIndexedDib(image.Image));
     std::fprintf(out,
                  "}  // namespace\n\n"
                  "const IconImage ProgramIconImages[] = {\n"
@@ -1318,7 +1506,10 @@ bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& ti
                  "    case ScoreIconsBitmap:\n"
                  "        return {ScoreIcons, sizeof ScoreIcons};\n"
                  "    case ToolbarBitmap:\n"
-                 "        return {ToolbarImages, sizeof ToolbarImages};\n"
+                 "        return {ToolbarImages, sizeof ToolbarImages};\n");
+    for (const NumberedImage& image : treeImages)
+        std::fprintf(out, "    case %s:\n        return {%s, sizeof %s};\n", image.Number, image.Name, image.Name);
+    std::fprintf(out,
                  "    default:\n"
                  "        return {nullptr, 0};\n"
                  "    }\n"
@@ -1347,7 +1538,7 @@ int main(int argc, char** argv)
 
     const std::vector<uint8_t> icon32 = MakeIconDib(DrawProgramIcon(32));
     const std::vector<uint8_t> icon16 = MakeIconDib(DrawProgramIcon(16));
-    if (!WriteResourceSource(source, tiles, scoreIcons, toolbar, icon32, icon16)) {
+    if (!WriteResourceSource(source, tiles, scoreIcons, toolbar, icon32, icon16, DrawFolderTreeImages())) {
         std::fprintf(stderr, "make_images: cannot write %s\n", source.c_str());
         return 1;
     }

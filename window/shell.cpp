@@ -16,6 +16,7 @@
 #include "resources/resources.h"
 #include "sound/background_music.h"
 #include "sound/sound_dialog.h"
+#include "sound/sound_events.h"
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
 #include "window/tile_animation.h"
@@ -147,7 +148,7 @@ void RunCommand(int id, int code)
     case CmdSave: SaveGame(); break;
     case CmdBitmap: BitmapCommand(); break;
     case CmdBgm: ToggleMusic(); break;
-    case CmdSound: CheckMenuCommand(CmdSound, !IsMenuCommandChecked(CmdSound)); break;
+    case CmdSound: SoundCommand(); break;
     case CmdSelectSound: OpenSoundDialog(); break;
     case CmdExit: ExitProgram(); break;
     case CmdSheetSmall:

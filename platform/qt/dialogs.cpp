@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -203,10 +204,27 @@ class ListRowDelegate : public QStyledItemDelegate {
 public:
     ListRowDelegate(int tabWidth, QObject* parent) : QStyledItemDelegate(parent), TabWidth(tabWidth) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(1, option.fontMetrics.height());
+        // Rows are as wide as their text only where the list scrolls sideways.
+        int width = 1;
+        if (RowsAsWideAsText)
+            width = RowTextWidth(index.data(Qt::DisplayRole).toString(), option.fontMetrics);
+        return QSize(width, option.fontMetrics.height());
     }
+
+    int RowTextWidth(const QString& text, const QFontMetrics& metrics) const
+    {
+        if (TabWidth <= 0) {
+            QString plain = text;
+            plain.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            return 2 * TextMargin + metrics.horizontalAdvance(plain);
+        }
+        const auto columns = RowColumns(text, metrics, TabWidth);
+        return 2 * TextMargin + columns.back().first + metrics.horizontalAdvance(columns.back().second);
+    }
+
+    bool RowsAsWideAsText = false;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -308,6 +326,37 @@ private:
     const bool Notify;
     bool Pressed = false;
 };
+
+// A list box with ControlSorted keeps its rows in order of their text.
+constexpr const char* SortedListProperty = "SortedList";
+
+// Where a new row goes in a sorted list: after the rows that sort before it
+// or equal it, without regard to letter case.
+int SortedRowPosition(QListWidget* list, const QString& row)
+{
+    int low = 0, high = list->count();
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (QString::compare(list->item(middle)->text(), row, Qt::CaseInsensitive) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void ConfigureListScrollingAndOrder(QListWidget* list, ListRowDelegate* delegate, unsigned style)
+{
+    if (style & ControlHorizontalScroll) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // Each row's own width, so that the widest one sets the scroll range.
+        list->setUniformItemSizes(false);
+        delegate->RowsAsWideAsText = true;
+    }
+    if (style & ControlSorted)
+        list->setProperty(SortedListProperty, true);
+}
 
 // ---------------------------------------------------------------------------
 // Scroll bars
@@ -692,6 +741,24 @@ void FitLabelWidth(QLabel* label)
     label->resize(std::max(width, std::min(needed, room)), label->height());
 }
 
+// So does a push button's caption: the button grows evenly to both sides,
+// never past the dialog's edges.
+void FitButtonWidth(QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int margins = 2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                             button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
+    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + margins;
+    QRect area = button->geometry();
+    if (needed <= area.width() || !button->parentWidget())
+        return;
+    const int grow = needed - area.width();
+    area.setLeft(std::max(0, area.left() - grow / 2));
+    area.setRight(std::min(button->parentWidget()->width() - 1, area.left() + needed - 1));
+    button->setGeometry(area);
+}
+
 Qt::WindowFlags WindowFlagsOf(unsigned style)
 {
     if (!(style & DialogCaption)) {
@@ -769,7 +836,9 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
         if (!(control.Style & ControlBorder))
             list->setFrameShape(QFrame::NoFrame);
         int tabWidth = (control.Style & ControlTabStops) ? std::max(units.X(DefaultTabStopUnits), 1) : 0;
-        list->setItemDelegate(new ListRowDelegate(tabWidth, list));
+        auto* delegate = new ListRowDelegate(tabWidth, list);
+        list->setItemDelegate(delegate);
+        ConfigureListScrollingAndOrder(list, delegate, control.Style);
         widget = list;
         break;
     }
@@ -816,12 +885,19 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
         widget = group;
         break;
     }
+    case ControlKind::TreeView:
+        widget = BuildTreeViewControl(window, dialog, id);
+        if (!(control.Style & ControlBorder))
+            static_cast<QFrame*>(widget)->setFrameShape(QFrame::NoFrame);
+        break;
     }
     if (!widget)
         return nullptr;
     widget->setGeometry(area);
     if (auto* label = qobject_cast<QLabel*>(widget); label && control.Kind == ControlKind::Static)
         FitLabelWidth(label);
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        FitButtonWidth(button);
     if (control.Kind == ControlKind::GroupBox) {
         // A frame around other controls: it must never cover them.
         widget->lower();
@@ -958,6 +1034,11 @@ QWidget* DialogItemWidget(DialogId dialog, int id)
 {
     const ControlRecord* control = FindControl(dialog, id);
     return control ? control->Widget.data() : nullptr;
+}
+
+int DeliverDialogCommand(DialogId dialog, int id, int code, int position)
+{
+    return Deliver(dialog, DialogMessageKind::Command, id, code, position);
 }
 
 std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row)
@@ -1238,6 +1319,8 @@ void InsertListRow(DialogId dialog, int id, int index, const std::string& text)
     if (auto* list = qobject_cast<QListWidget*>(control->Widget.data())) {
         if (index < 0 || index > list->count())
             index = list->count();
+        if (list->property(SortedListProperty).toBool())
+            index = SortedRowPosition(list, row);
         list->insertItem(index, row);
     } else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data())) {
         if (index < 0 || index > combo->count())
@@ -1254,6 +1337,9 @@ int AppendListRow(DialogId dialog, int id, const std::string& text)
     int count = ListRowCount(dialog, id);
     if (!FindControlAs<QListWidget>(dialog, id) && !FindControlAs<QComboBox>(dialog, id))
         return -1;
+    auto* list = FindControlAs<QListWidget>(dialog, id);
+    if (list && list->property(SortedListProperty).toBool())
+        count = SortedRowPosition(list, FromUtf8(text));
     InsertListRow(dialog, id, count, text);
     return count;
 }

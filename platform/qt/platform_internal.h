@@ -95,5 +95,11 @@ struct DialogPainting {
     QPainter* Painter = nullptr;
 };
 DialogPainting& CurrentDialogPainting();
+// Sends a Command message from a control to its dialog's procedure
+// (nothing when the dialog is gone or ended); Position carries the item of
+// a tree view.
+int DeliverDialogCommand(DialogId dialog, int id, int code, int position = 0);
+// A tree view control of a dialog (platform/qt/tree_view.cpp).
+QWidget* BuildTreeViewControl(QWidget* window, DialogId dialog, int id);
 
 }  // namespace PlatformInternal

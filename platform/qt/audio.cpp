@@ -1,0 +1,498 @@
+// The sound player and the music sequencer, both on SDL2_mixer. The library
+// is loaded with dlopen the first time a sound or the music is asked for, so
+// that a game with both switched off maps none of it; only its headers are
+// needed to build.
+//
+// Event sounds play on one mixer channel: a new one cuts off the old. The
+// music is a MIDI file rendered by FluidSynth with a named General MIDI
+// soundfont. The sequencer understands the few command strings the game
+// sends (open, play with "from 0" and "notify", pause, status mode, close)
+// and reports the end of a play request with notification to the main
+// window as a message, also when a pause, a close or a newer play aborts it.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/qt/platform_internal.h"
+#include "platform/test_hooks.h"
+
+using namespace PlatformInternal;
+
+namespace {
+
+// The soundfont Debian's timgm6mb-soundfont package installs: small and
+// complete. It is named, as SDL_mixer's own choice depends on the system.
+constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr const char* MixerLibraryName = "libSDL2_mixer-2.0.so.0";
+
+constexpr int SampleRate = 44100;
+constexpr int ChannelCount = 2;
+// A short device buffer keeps a Click within a frame or two of the click.
+constexpr int DeviceBufferFrames = 512;
+constexpr int EventChannel = 0;
+
+// Files larger than this are no sound or music of a game.
+constexpr qint64 MaxSoundFileBytes = 64 << 20;
+
+struct MixerFunctions {
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    Mix_Chunk* (*LoadWav)(SDL_RWops*, int) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    int (*PlayChannel)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    Mix_Music* (*LoadMusic)(SDL_RWops*, Mix_MusicType, int) = nullptr;
+    void (*FreeMusic)(Mix_Music*) = nullptr;
+    int (*PlayMusic)(Mix_Music*, int) = nullptr;
+    int (*HaltMusic)() = nullptr;
+    void (*PauseMusic)() = nullptr;
+    void (*ResumeMusic)() = nullptr;
+    int (*PlayingMusic)() = nullptr;
+    void (*HookMusicFinished)(void (*)()) = nullptr;
+    int (*SetSoundFonts)(const char*) = nullptr;
+    void (*SetPostMix)(void (*)(void*, Uint8*, int), void*) = nullptr;
+    SDL_RWops* (*RWFromConstMem)(const void*, int) = nullptr;
+    SDL_bool (*SetHint)(const char*, const char*) = nullptr;
+};
+
+enum class AudioState { NotTried, Ready, Failed };
+AudioState Audio = AudioState::NotTried;
+MixerFunctions Mix;
+
+template <typename Function>
+bool Resolve(void* library, Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+bool LoadMixer()
+{
+    void* library = dlopen(MixerLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    // SDL's own functions are found through the mixer, which depends on it.
+    bool ok = Resolve(library, Mix.OpenAudio, "Mix_OpenAudio") &&
+              Resolve(library, Mix.AllocateChannels, "Mix_AllocateChannels") &&
+              Resolve(library, Mix.LoadWav, "Mix_LoadWAV_RW") && Resolve(library, Mix.FreeChunk, "Mix_FreeChunk") &&
+              Resolve(library, Mix.PlayChannel, "Mix_PlayChannelTimed") &&
+              Resolve(library, Mix.HaltChannel, "Mix_HaltChannel") &&
+              Resolve(library, Mix.LoadMusic, "Mix_LoadMUSType_RW") &&
+              Resolve(library, Mix.FreeMusic, "Mix_FreeMusic") && Resolve(library, Mix.PlayMusic, "Mix_PlayMusic") &&
+              Resolve(library, Mix.HaltMusic, "Mix_HaltMusic") && Resolve(library, Mix.PauseMusic, "Mix_PauseMusic") &&
+              Resolve(library, Mix.ResumeMusic, "Mix_ResumeMusic") &&
+              Resolve(library, Mix.PlayingMusic, "Mix_PlayingMusic") &&
+              Resolve(library, Mix.HookMusicFinished, "Mix_HookMusicFinished") &&
+              Resolve(library, Mix.SetSoundFonts, "Mix_SetSoundFonts") &&
+              Resolve(library, Mix.SetPostMix, "Mix_SetPostMix") &&
+              Resolve(library, Mix.RWFromConstMem, "SDL_RWFromConstMem") &&
+              Resolve(library, Mix.SetHint, "SDL_SetHint");
+    if (!ok) {
+        // Nothing of it was used: it can go again.
+        dlclose(library);
+        Mix = MixerFunctions{};
+    }
+    return ok;
+}
+
+void MusicFinishedOnAudioThread();
+[[maybe_unused]] void AfterMix(void*, Uint8* stream, int length);
+
+// Loads the library and opens the device, once. Without a device the game
+// stays silent; it is not asked again.
+bool EnsureAudio()
+{
+    if (Audio != AudioState::NotTried)
+        return Audio == AudioState::Ready;
+    Audio = AudioState::Failed;
+    if (!LoadMixer())
+        return false;
+    // SDL would otherwise take SIGINT and SIGTERM for itself, and the game
+    // could no longer be ended by them.
+    Mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Mix.OpenAudio(SampleRate, AUDIO_S16SYS, ChannelCount, DeviceBufferFrames) != 0)
+        return false;
+    Mix.AllocateChannels(1);
+    Mix.HookMusicFinished(MusicFinishedOnAudioThread);
+#ifdef KAITEL_TEST_HOOKS
+    Mix.SetPostMix(AfterMix, nullptr);
+#endif
+    if (QFile::exists(QString::fromUtf8(SoundFontPath)))
+        Mix.SetSoundFonts(SoundFontPath);
+    Audio = AudioState::Ready;
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, QByteArray& data)
+{
+    QFile file(FromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSoundFileBytes)
+        return false;
+    data = file.readAll();
+    return file.error() == QFile::NoError;
+}
+
+// ---------------------------------------------------------------------------
+// How long a sound takes to reach the device, for the speed figures: the
+// time from the play request to the first mixed buffer that is not silent.
+
+std::atomic<bool> MeasuringLatency{false};
+std::atomic<int64_t> RequestTime{0};  // steady clock nanoseconds, 0 when none waits
+std::mutex LatencyLock;
+std::vector<double> Latencies;
+
+int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+[[maybe_unused]] void AfterMix(void*, Uint8* stream, int length)
+{
+    if (!MeasuringLatency.load())
+        return;
+    int64_t requested = RequestTime.load();
+    if (requested == 0)
+        return;
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    bool audible = std::any_of(samples, samples + length / 2, [](int16_t sample) { return sample != 0; });
+    if (!audible)
+        return;
+    if (!RequestTime.compare_exchange_strong(requested, 0))
+        return;
+    std::lock_guard<std::mutex> guard(LatencyLock);
+    Latencies.push_back((NowNanoseconds() - requested) / 1e6);
+}
+
+// ---------------------------------------------------------------------------
+// Event sounds
+
+Mix_Chunk* PlayingChunk = nullptr;
+// For tests: the files that started playing.
+std::vector<std::string> PlayedWaves;
+constexpr size_t MaxPlayedWaves = 1000;
+
+bool IsWave(const QByteArray& data)
+{
+    return data.size() >= 12 && std::memcmp(data.constData(), "RIFF", 4) == 0 &&
+           std::memcmp(data.constData() + 8, "WAVE", 4) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The music sequencer
+
+enum class MusicMode { Stopped, Playing, Paused };
+
+struct MusicDevice {
+    bool Open = false;
+    std::string Name;  // the file, which is also the device's name
+    QByteArray Data;   // the MIDI data, alive as long as the music is
+    Mix_Music* Music = nullptr;
+    MusicMode Mode = MusicMode::Stopped;
+    bool NotifyPending = false;  // a play request with notification is running
+};
+MusicDevice Sequencer;
+
+constexpr int MusicErrorUnknownCommand = 1;
+constexpr int MusicErrorNoDevice = 2;
+constexpr int MusicErrorAlreadyOpen = 3;
+constexpr int MusicErrorCannotPlay = 4;
+constexpr int MusicErrorBadArgument = 5;
+
+// For tests: the commands the sequencer was sent and the notifications it
+// posted, in order.
+bool MusicLogOn = false;
+std::vector<std::string> MusicLog;
+
+void LogMusic(const std::string& entry)
+{
+    if (MusicLogOn)
+        MusicLog.push_back(entry);
+}
+
+void NotifyMainWindow(int code)
+{
+    LogMusic("notify " + std::to_string(code));
+    PostToProcedure(MakeMessage(MessageKind::MusicNotify, 0, code));
+}
+
+// The request that was waiting for its end hears that it is over.
+void EndPendingRequest(int code)
+{
+    if (!Sequencer.NotifyPending)
+        return;
+    Sequencer.NotifyPending = false;
+    NotifyMainWindow(code);
+}
+
+// On the main thread, after the mixer said the music stopped.
+void MusicFinished()
+{
+    if (!Sequencer.Open || Sequencer.Mode != MusicMode::Playing || Audio != AudioState::Ready)
+        return;
+    // A stop the sequencer made itself, or a later play already running.
+    if (Mix.PlayingMusic())
+        return;
+    Sequencer.Mode = MusicMode::Stopped;
+    EndPendingRequest(MusicNotifySuccessful);
+}
+
+// The mixer's hook runs on its audio thread (or inside a halt): it only
+// hands the news to the main thread.
+void MusicFinishedOnAudioThread()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [] { MusicFinished(); }, Qt::QueuedConnection);
+}
+
+std::string Trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// Removes a trailing keyword (a whole word) from text; true when it was there.
+bool TakeTrailing(std::string& text, const std::string& keyword)
+{
+    text = Trimmed(text);
+    if (text.size() < keyword.size() || text.compare(text.size() - keyword.size(), keyword.size(), keyword) != 0)
+        return false;
+    if (text.size() > keyword.size() && text[text.size() - keyword.size() - 1] != ' ')
+        return false;
+    text = Trimmed(text.substr(0, text.size() - keyword.size()));
+    return true;
+}
+
+// A standard MIDI file, or one wrapped in a RIFF RMID file; the MIDI data
+// itself is what FluidSynth plays.
+bool ExtractMidi(QByteArray& data)
+{
+    if (data.startsWith("MThd"))
+        return true;
+    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "RMID")
+        return false;
+    qsizetype at = 12;
+    while (at + 8 <= data.size()) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData() + at);
+        uint32_t size = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 |
+                        uint32_t(bytes[7]) << 24;
+        if (data.mid(at, 4) == "data") {
+            if (size > uint32_t(data.size() - at - 8))
+                return false;
+            data = data.mid(at + 8, size);
+            return data.startsWith("MThd");
+        }
+        at += 8 + qsizetype(size) + (size & 1);
+    }
+    return false;
+}
+
+int OpenMusic(const std::string& name)
+{
+    if (name.empty())
+        return MusicErrorBadArgument;
+    if (Sequencer.Open)
+        return MusicErrorAlreadyOpen;
+    // Without the soundfont FluidSynth plays silence without complaint: the
+    // music cannot be played, and the game is told so.
+    if (!EnsureAudio() || !QFile::exists(QString::fromUtf8(SoundFontPath)))
+        return MusicErrorCannotPlay;
+    QByteArray data;
+    if (!ReadWholeFile(name, data) || !ExtractMidi(data))
+        return MusicErrorCannotPlay;
+    SDL_RWops* source = Mix.RWFromConstMem(data.constData(), int(data.size()));
+    Mix_Music* music = source ? Mix.LoadMusic(source, MUS_MID, 1) : nullptr;
+    if (!music)
+        return MusicErrorCannotPlay;
+    Sequencer = MusicDevice{};
+    Sequencer.Open = true;
+    Sequencer.Name = name;
+    Sequencer.Data = data;
+    Sequencer.Music = music;
+    return 0;
+}
+
+int PlayMusic(std::string rest)
+{
+    const bool notify = TakeTrailing(rest, "notify");
+    const bool fromStart = TakeTrailing(rest, "from 0");
+    if (!Sequencer.Open || rest != Sequencer.Name)
+        return MusicErrorNoDevice;
+    EndPendingRequest(MusicNotifySuperseded);
+    if (fromStart || Sequencer.Mode == MusicMode::Stopped) {
+        // The state changes first: the halt of the old play inside the mixer
+        // reports a finish that must not count.
+        Sequencer.Mode = MusicMode::Stopped;
+        if (Mix.PlayMusic(Sequencer.Music, 0) != 0)
+            return MusicErrorCannotPlay;
+    } else if (Sequencer.Mode == MusicMode::Paused) {
+        Mix.ResumeMusic();
+    }
+    Sequencer.Mode = MusicMode::Playing;
+    Sequencer.NotifyPending = notify;
+    return 0;
+}
+
+int PauseMusic(const std::string& rest)
+{
+    if (!Sequencer.Open || rest != Sequencer.Name)
+        return MusicErrorNoDevice;
+    if (Sequencer.Mode == MusicMode::Playing) {
+        Mix.PauseMusic();
+        Sequencer.Mode = MusicMode::Paused;
+    }
+    EndPendingRequest(MusicNotifyAborted);
+    return 0;
+}
+
+int MusicStatus(std::string rest, std::string* reply)
+{
+    if (!TakeTrailing(rest, "mode"))
+        return MusicErrorBadArgument;
+    if (!Sequencer.Open || rest != Sequencer.Name)
+        return MusicErrorNoDevice;
+    MusicMode mode = Sequencer.Mode;
+    if (mode == MusicMode::Playing && !Mix.PlayingMusic())
+        mode = MusicMode::Stopped;
+    if (reply)
+        *reply = mode == MusicMode::Playing ? "playing" : mode == MusicMode::Paused ? "paused" : "stopped";
+    return 0;
+}
+
+int CloseMusic(const std::string& rest)
+{
+    if (!Sequencer.Open || rest != Sequencer.Name)
+        return MusicErrorNoDevice;
+    Sequencer.Mode = MusicMode::Stopped;
+    Mix.HaltMusic();
+    Mix.FreeMusic(Sequencer.Music);
+    EndPendingRequest(MusicNotifyAborted);
+    Sequencer = MusicDevice{};
+    return 0;
+}
+
+}  // namespace
+
+bool PrepareSoundPlayer()
+{
+    return EnsureAudio();
+}
+
+void PlayWaveFile(const std::string& path)
+{
+    if (!EnsureAudio())
+        return;
+    QByteArray data;
+    if (!ReadWholeFile(path, data) || !IsWave(data))
+        return;
+    SDL_RWops* source = Mix.RWFromConstMem(data.constData(), int(data.size()));
+    Mix_Chunk* chunk = source ? Mix.LoadWav(source, 1) : nullptr;
+    if (!chunk)
+        return;
+    // The chunk keeps its own copy of the samples.
+    Mix.HaltChannel(EventChannel);
+    if (PlayingChunk)
+        Mix.FreeChunk(PlayingChunk);
+    PlayingChunk = chunk;
+    if (MeasuringLatency.load())
+        RequestTime.store(NowNanoseconds());
+    const bool started = Mix.PlayChannel(EventChannel, chunk, 0, -1) >= 0;
+#ifdef KAITEL_TEST_HOOKS
+    if (started && PlayedWaves.size() < MaxPlayedWaves)
+        PlayedWaves.push_back(path);
+#else
+    (void)started;
+#endif
+}
+
+int SendMusicCommand(const std::string& command, std::string* reply)
+{
+    if (reply)
+        reply->clear();
+    LogMusic(command);
+    std::string text = Trimmed(command);
+    size_t space = text.find(' ');
+    std::string verb = text.substr(0, space);
+    std::string rest = space == std::string::npos ? std::string() : Trimmed(text.substr(space + 1));
+    if (verb == "open") {
+        if (!TakeTrailing(rest, "type sequencer"))
+            return MusicErrorBadArgument;
+        return OpenMusic(rest);
+    }
+    if (Audio != AudioState::Ready)
+        return MusicErrorNoDevice;
+    if (verb == "play")
+        return PlayMusic(rest);
+    if (verb == "pause")
+        return PauseMusic(rest);
+    if (verb == "status")
+        return MusicStatus(rest, reply);
+    if (verb == "close")
+        return CloseMusic(rest);
+    return MusicErrorUnknownCommand;
+}
+
+// ---------------------------------------------------------------------------
+// Test hooks
+
+#ifdef KAITEL_TEST_HOOKS
+
+void MeasureSoundLatency(bool enabled)
+{
+    MeasuringLatency.store(enabled);
+    RequestTime.store(0);
+}
+
+std::vector<double> TakeSoundLatencies()
+{
+    std::lock_guard<std::mutex> guard(LatencyLock);
+    std::vector<double> taken;
+    taken.swap(Latencies);
+    return taken;
+}
+
+bool IsAudioLibraryLoaded()
+{
+    void* library = dlopen(MixerLibraryName, RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return false;
+    dlclose(library);
+    return true;
+}
+
+void EnableMusicLog(bool enabled)
+{
+    MusicLogOn = enabled;
+    MusicLog.clear();
+}
+
+std::vector<std::string> TakeMusicLog()
+{
+    std::vector<std::string> taken;
+    taken.swap(MusicLog);
+    return taken;
+}
+
+std::vector<std::string> TakePlayedWaves()
+{
+    std::vector<std::string> taken;
+    taken.swap(PlayedWaves);
+    return taken;
+}
+
+#endif  // KAITEL_TEST_HOOKS
