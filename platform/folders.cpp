@@ -124,10 +124,9 @@ void SearchFiles(const std::string& pattern, const std::function<bool(const Foun
 {
     const size_t slash = pattern.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
-    std::string names = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    const std::string given = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     // As on the original platform, "*.*" also matches names without a dot.
-    if (names == "*.*")
-        names = "*";
+    const std::string names = given == "*.*" ? std::string(1, '*') : given;
 
     DIR* directory = opendir(folder.c_str());
     if (!directory)
