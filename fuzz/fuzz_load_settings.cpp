@@ -12,6 +12,7 @@
 #include "files/text_helpers.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/test_hooks.h"
+#include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/shell.h"
 #include "window/tile_animation.h"
@@ -22,7 +23,7 @@ namespace {
 // Each start fills the special-number list afresh, as a real start does.
 void ForgetSpecialNumbers()
 {
-    const_cast<std::vector<std::string>&>(SpecialNumberEntries()).clear();
+    ClearListRows(GameNumberDialog, SpecialNumberListItem);
 }
 
 void Load()
