@@ -79,30 +79,10 @@ void UndoMove()
     GenerateSheet(1);
     const int32_t replayed = Game.MovePos - 1 < MoveHistoryCapacity ? Game.MovePos - 1 : MoveHistoryCapacity;
     for (int32_t m = 1; m <= replayed; ++m) {
-        const MoveEntry move = Game.MoveHistory[m];
-        if (!IsStoredMoveOnSheet(move))
-            continue;
-        const int x = move.Column;
-        const int y = move.Row;
-        uint8_t& cell = CellAt(x, y);
-        // A stored move always names a group of two or more of its own
-        // sheet. Play cannot record anything else; skipping an empty cell or
-        // a lone tile keeps a damaged history from flooding the empty space
-        // or scoring a tile that cannot be removed.
-        if (cell == 0)
-            continue;
-        GroupSize() = 1;
-        Game.MarkBox = {x, y, x, y};
-        cell |= MarkFlag;
-        if (Game.TileSetType == MichiTiles)
-            FloodMichi(x, y, cell & KindMask);
-        else
-            FloodSameKind(x, y, cell & KindMask);
-        if (GroupSize() < 2) {
-            cell &= KindMask;
-            continue;
-        }
-        RemoveGroup(x, y);
+        // Play cannot record a move that names no group of two; skipping
+        // one keeps a damaged history from scoring a tile that cannot be
+        // removed, and the moves after it are still made.
+        ReplayStoredMove(Game.MoveHistory[m]);
     }
     Game.ReplayFlag = 0;
     --Game.MovePos;

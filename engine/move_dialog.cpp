@@ -5,7 +5,6 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "engine/marking.h"
 #include "engine/moves.h"
 #include "engine/outward.h"
 
@@ -42,26 +41,10 @@ void RedoStoredMoves(int32_t target)
     Game.RedoFlag = 1;
     Game.ReplayFlag = 1;
     while (Game.MovePos < target) {
-        const MoveEntry move = Game.MoveHistory[Game.MovePos + 1];
-        const int x = move.Column;
-        const int y = move.Row;
-        if (x >= width || y >= height || CellAt(x, y) == 0)
+        // A stored move that is not of this sheet stops the jump: nothing
+        // past it is made.
+        if (!ReplayStoredMove(Game.MoveHistory[Game.MovePos + 1]))
             break;
-        uint8_t& cell = CellAt(x, y);
-        GroupSize() = 1;
-        Game.MarkBox = {x, y, x, y};
-        cell |= MarkFlag;
-        if (Game.TileSetType == MichiTiles)
-            FloodMichi(x, y, cell & KindMask);
-        else
-            FloodSameKind(x, y, cell & KindMask);
-        // A stored move always named a group of two or more; one that does
-        // not is not of this sheet, and nothing past it is made.
-        if (GroupSize() < 2) {
-            cell &= KindMask;
-            break;
-        }
-        RemoveGroup(x, y);
         ++Game.MovePos;
     }
     Game.ReplayFlag = 0;

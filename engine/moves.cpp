@@ -4,6 +4,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "engine/marking.h"
 #include "engine/outward.h"
 
 namespace {
@@ -216,4 +217,29 @@ int IsGameOver()
         if (c == 0)
             return 1;
     }
+}
+
+bool ReplayStoredMove(const MoveEntry& move)
+{
+    const int x = move.Column;
+    const int y = move.Row;
+    if (x >= Game.SheetSizeX || y >= Game.SheetSizeY)
+        return false;
+    uint8_t& cell = CellAt(x, y);
+    // Marking from an empty cell would flood the empty space.
+    if (cell == 0)
+        return false;
+    GroupSize() = 1;
+    Game.MarkBox = {x, y, x, y};
+    cell |= MarkFlag;
+    if (Game.TileSetType == MichiTiles)
+        FloodMichi(x, y, cell & KindMask);
+    else
+        FloodSameKind(x, y, cell & KindMask);
+    if (GroupSize() < 2) {
+        cell &= KindMask;
+        return false;
+    }
+    RemoveGroup(x, y);
+    return true;
 }

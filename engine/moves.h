@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
+struct MoveEntry;
+
 // px, py relative to the board's origin.
 void BoardClick(int32_t px, int32_t py);
 void RemoveGroup(int32_t x, int32_t y);
+// Makes a stored move again, silently as a replay: marks the group at the
+// move's cell and removes it. A stored move always names a group of two or
+// more of its own sheet; one off the sheet, on an empty cell or on a lone
+// tile is left unmade (its mark taken back) and false is returned.
+bool ReplayStoredMove(const MoveEntry& move);
 // 1 when no group of two remains.
 int IsGameOver();

@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -34,6 +33,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "platform/qt/platform_internal.h"
+#include "tests/support/window_test_support.h"
 
 namespace {
 
@@ -661,23 +661,6 @@ int DarkPixels(const QImage& image)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 160;
     return dark;
-}
-
-// Where to click on a scroll bar: the style's own parts.
-QPoint ScrollBarPart(QScrollBar* bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Horizontal;
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->value();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
 }
 
 TEST_F(Dialogs, ScrollBarsAskAndMoveOnlyWhenTheGameSetsThem)

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest/QTest>
 
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/move_dialog_window.h"
 #include "window/shell.h"
@@ -79,19 +79,7 @@ std::string Text()
 // Where a part of the scroll bar is, by its style.
 QPoint BarPart(QStyle::SubControl part)
 {
-    QScrollBar* bar = Bar();
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Horizontal;
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->value();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+    return ScrollBarPart(Bar(), part);
 }
 
 void ClickBar(QStyle::SubControl part)
@@ -147,20 +135,7 @@ protected:
     void PlayTwelveMoves()
     {
         for (int m = 0; m < MovesPlayed; ++m) {
-            int bestX = -1, bestY = -1, best = 1;
-            for (int x = 0; x < Game.SheetSizeX; ++x)
-                for (int y = 0; y < Game.SheetSizeY; ++y) {
-                    if (Game.Cells[x][y] == 0 || IsMarked(Game.Cells[x][y]))
-                        continue;
-                    MarkGroup(x, y);
-                    if (GroupSize() > best) {
-                        best = GroupSize();
-                        bestX = x;
-                        bestY = y;
-                    }
-                }
-            ASSERT_GE(bestX, 0);
-            ClickCell(bestX, bestY);
+            ASSERT_NO_FATAL_FAILURE(PlayLargestGroup());
             Positions.push_back(Now());
         }
         ASSERT_EQ(Game.MovePos, MovesPlayed);

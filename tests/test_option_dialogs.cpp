@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -42,6 +41,7 @@
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
@@ -108,29 +108,12 @@ void Click(DialogId dialog, int id)
     ProcessPendingEvents();
 }
 
-// Where to click on a scroll bar: the style's own parts.
-QPoint BarPart(QScrollBar* bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Horizontal;
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->value();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-}
-
 void ClickBar(DialogId dialog, int id, QStyle::SubControl part, int times = 1)
 {
     auto* bar = Item<QScrollBar>(dialog, id);
     ASSERT_NE(bar, nullptr);
     for (int i = 0; i < times; ++i)
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, BarPart(bar, part));
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ScrollBarPart(bar, part));
     ProcessPendingEvents();
 }
 
@@ -169,14 +152,6 @@ void TypeNumber(const QString& text)
     QTest::keyClick(edit, Qt::Key_Backspace);
     TypeText(edit, text);
     ProcessPendingEvents();
-}
-
-std::vector<std::string> Rows(DialogId dialog, int id)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < ListRowCount(dialog, id); ++i)
-        rows.push_back(ListRow(dialog, id, i));
-    return rows;
 }
 
 std::vector<uint8_t> Board()
@@ -550,7 +525,7 @@ TEST_F(OptionDialogs, CampaignBarsStepClampAndCountOnlyTheReleasedThumb)
 
     // The dragged thumb counts only once released.
     auto* bar = Item<QScrollBar>(dialog, CampaignStageBarItem);
-    const QPoint thumb = BarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QPoint thumb = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
     QTest::mouseMove(bar, thumb + QPoint(40, 0));
     EXPECT_EQ(ScrollPosition(dialog, CampaignStageBarItem), 5);
@@ -924,7 +899,7 @@ TEST_F(OptionDialogs, OpeningEachDialogAndASizeStepFitInAFrame)
             (void)DialogWidget(SheetSizeDialog)->grab();
         }));
         auto* bar = Item<QScrollBar>(SheetSizeDialog, ColumnsBarItem);
-        const QPoint arrow = BarPart(bar, run % 2 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
+        const QPoint arrow = ScrollBarPart(bar, run % 2 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
         figures[4].Times.push_back(TimeMs([&] {
             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrow);
             (void)DialogWidget(SheetSizeDialog)->grab();

@@ -28,6 +28,7 @@
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
@@ -163,25 +164,6 @@ protected:
         for (const MessageBoxRecord& box : TakeMessageBoxLog())
             texts.push_back(box.Caption + ": " + box.Text);
         return texts;
-    }
-
-    // A move on the board as a player makes it: the largest group.
-    static void PlayLargestGroup()
-    {
-        int bestX = -1, bestY = -1, best = 1;
-        for (int x = 0; x < Game.SheetSizeX; ++x)
-            for (int y = 0; y < Game.SheetSizeY; ++y) {
-                if (Game.Cells[x][y] == 0 || IsMarked(Game.Cells[x][y]))
-                    continue;
-                MarkGroup(x, y);
-                if (GroupSize() > best) {
-                    best = GroupSize();
-                    bestX = x;
-                    bestY = y;
-                }
-            }
-        ASSERT_GE(bestX, 0) << "no group left";
-        ClickCell(bestX, bestY);
     }
 };
 

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -27,6 +26,7 @@
 #include "sound/sound_dialog.h"
 #include "sound/sound_events.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/shell.h"
 
 namespace fs = std::filesystem;
@@ -37,15 +37,6 @@ const char* const Labels[SoundEventCount] = {
     "Start           \t", "Click           \t", "High Score      \t", "Score Check     \t",
     "Campaign Clear  \t", "Message         \t", "Select          \t", "Disappear       \t",
 };
-
-void SendCommand(int id)
-{
-    WindowMessage message{};
-    message.Kind = MessageKind::Command;
-    message.Id = id;
-    MainWindowProcedure(message);
-    ProcessPendingEvents();
-}
 
 void ClickButton(DialogId dialog, int id)
 {
@@ -64,14 +55,6 @@ void ClickListRow(DialogId dialog, int id, const std::string& text)
     list->scrollToItem(found.front());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
     ProcessPendingEvents();
-}
-
-std::vector<std::string> Rows(DialogId dialog, int id)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < ListRowCount(dialog, id); ++i)
-        rows.push_back(ListRow(dialog, id, i));
-    return rows;
 }
 
 QTreeWidget* Tree(DialogId dialog)
@@ -126,24 +109,10 @@ void InFolderDialog(std::function<void(DialogId)> action)
 // A short, quiet WAV: the files the dialog lists and plays.
 void WriteWave(const std::string& path)
 {
-    const uint32_t frames = 2205;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(88200);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        u16(uint16_t(i % 100 < 50 ? 1000 : -1000));
+    std::vector<int16_t> samples(2205);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(i % 100 < 50 ? 1000 : -1000);
+    WriteMonoWave(path, samples);
 }
 
 void SaveShot(QWidget* widget, const char* name)

@@ -20,6 +20,7 @@
 #include "sound/sound_events.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/shell.h"
 
 namespace {
@@ -88,33 +89,10 @@ Heard Listen(Action action, int milliseconds = 400)
 constexpr int OwnPeak = 8000;
 void WriteToneWave(const std::string& path, double seconds)
 {
-    const uint32_t frames = uint32_t(seconds * 44100);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(88200);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        u16(uint16_t(int16_t(std::lround(OwnPeak * std::sin(2 * 3.14159265358979 * 440 * i / 44100.0)))));
-}
-
-void SendCommand(int id)
-{
-    WindowMessage message{};
-    message.Kind = MessageKind::Command;
-    message.Id = id;
-    MainWindowProcedure(message);
-    ProcessPendingEvents();
+    std::vector<int16_t> samples(size_t(seconds * 44100));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(std::lround(OwnPeak * std::sin(2 * 3.14159265358979 * 440 * i / 44100.0)));
+    WriteMonoWave(path, samples);
 }
 
 void RemoveAGroup()

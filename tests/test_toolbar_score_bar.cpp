@@ -14,6 +14,7 @@
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_animation.h"
@@ -24,15 +25,6 @@ namespace {
 
 constexpr int BoardPixelWidth = 16 * 32;
 constexpr int BoardPixelHeight = 12 * 32;
-
-void SendCommand(int id)
-{
-    WindowMessage message{};
-    message.Kind = MessageKind::Command;
-    message.Id = id;
-    MainWindowProcedure(message);
-    ProcessPendingEvents();
-}
 
 // A notification from a toolbar control, as the platform sends it; returns
 // the window procedure's answer (the tooltip's string id).
