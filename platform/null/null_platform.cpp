@@ -19,6 +19,7 @@
 #include "platform/dib_decode.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "platform/test_queues.h"
 
 namespace {
 
@@ -97,10 +98,6 @@ struct ModalAnswer {
 std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
 std::deque<ModalAnswer> ModalAnswers;
-std::deque<std::string> FileDialogAnswers;
-FileDialogRequest LastFileDialog;
-bool CopyLogEnabled = false;
-std::vector<SurfaceCopyRecord> CopyLog;
 #endif
 
 Surface* FindSurface(SurfaceId id)
@@ -444,8 +441,8 @@ PlatformSize SurfaceSize(SurfaceId surface)
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
 {
 #ifdef KAITEL_TEST_HOOKS
-    if (CopyLogEnabled && destination == WindowSurface)
-        CopyLog.push_back({dx, dy, w, h, source, sx, sy});
+    if (TestQueues::CopyLogEnabled && destination == WindowSurface)
+        TestQueues::NoteCopy({dx, dy, w, h, source, sx, sy});
 #endif
     Surface* out = FindSurface(destination);
     const Surface* in = FindSurface(source);
@@ -569,15 +566,9 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 bool ShowFileDialog(FileDialogRequest& request)
 {
 #ifdef KAITEL_TEST_HOOKS
-    LastFileDialog = request;
-    if (!FileDialogAnswers.empty()) {
-        std::string answer = FileDialogAnswers.front();
-        FileDialogAnswers.pop_front();
-        if (answer.empty())
-            return false;
-        request.FileName = answer;
-        return true;
-    }
+    bool answered = false;
+    if (TestQueues::TakeFileDialogAnswer(request, answered))
+        return answered;
 #else
     (void)request;
 #endif
@@ -943,34 +934,10 @@ DialogId RunningModalDialog()
     return d.ModalStack.empty() ? 0 : d.ModalStack.back();
 }
 
-void QueueFileDialogAnswer(const std::string& path)
-{
-    FileDialogAnswers.push_back(path);
-}
-
-FileDialogRequest LastFileDialogRequest()
-{
-    return LastFileDialog;
-}
-
 // Nothing is drawn, so nothing is shortened.
 std::string ScoreBarShownText(int part)
 {
     return ScoreBarText(part);
-}
-
-void EnableCopyLog(bool enabled)
-{
-    if (enabled && !CopyLogEnabled)
-        CopyLog.clear();
-    CopyLogEnabled = enabled;
-}
-
-std::vector<SurfaceCopyRecord> TakeCopyLog()
-{
-    std::vector<SurfaceCopyRecord> log;
-    log.swap(CopyLog);
-    return log;
 }
 
 void SendMouseMove(int x, int y, unsigned keys)

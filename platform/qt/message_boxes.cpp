@@ -17,6 +17,7 @@
 
 #include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
+#include "platform/test_queues.h"
 
 using namespace PlatformInternal;
 
@@ -28,8 +29,6 @@ constexpr size_t MaxQueuedAnswers = 10000;
 
 std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
-std::deque<std::string> FileDialogAnswers;
-FileDialogRequest LastFileDialog;
 #endif
 
 // The help viewer closes from the keyboard, as a help window does. Escape
@@ -172,15 +171,9 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 bool ShowFileDialog(FileDialogRequest& request)
 {
 #ifdef KAITEL_TEST_HOOKS
-    LastFileDialog = request;
-    if (!FileDialogAnswers.empty()) {
-        std::string answer = FileDialogAnswers.front();
-        FileDialogAnswers.pop_front();
-        if (answer.empty())
-            return false;
-        request.FileName = answer;
-        return true;
-    }
+    bool answered = false;
+    if (TestQueues::TakeFileDialogAnswer(request, answered))
+        return answered;
 #endif
     if (!qApp)
         return false;
@@ -269,14 +262,4 @@ std::vector<MessageBoxRecord> TakeMessageBoxLog()
     return log;
 }
 
-FileDialogRequest LastFileDialogRequest()
-{
-    return LastFileDialog;
-}
-
-void QueueFileDialogAnswer(const std::string& path)
-{
-    if (FileDialogAnswers.size() < MaxQueuedAnswers)
-        FileDialogAnswers.push_back(path);
-}
 #endif

@@ -13,6 +13,7 @@
 #include "platform/dib_decode.h"
 #include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
+#include "platform/test_queues.h"
 
 using namespace PlatformInternal;
 
@@ -26,9 +27,6 @@ constexpr int64_t MaxSurfacePixels = int64_t(32) * 1024 * 1024;
 constexpr uint32_t Opaque = 0xFF000000u;
 
 #ifdef KAITEL_TEST_HOOKS
-constexpr size_t MaxCopyLogEntries = size_t(1) << 20;
-bool CopyLogEnabled = false;
-std::vector<SurfaceCopyRecord> CopyLog;
 #endif
 
 QImage* SurfaceImage(SurfaceId surface)
@@ -194,8 +192,8 @@ bool GetRawSurface(SurfaceId surface, RawSurface& raw)
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
 {
 #ifdef KAITEL_TEST_HOOKS
-    if (CopyLogEnabled && destination == WindowSurface && CopyLog.size() < MaxCopyLogEntries)
-        CopyLog.push_back({dx, dy, w, h, source, sx, sy});
+    if (TestQueues::CopyLogEnabled && destination == WindowSurface)
+        TestQueues::NoteCopy({dx, dy, w, h, source, sx, sy});
 #endif
     RawSurface out, in;
     if (w <= 0 || h <= 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
@@ -330,20 +328,6 @@ Colour ButtonFaceColour()
 }
 
 #ifdef KAITEL_TEST_HOOKS
-void EnableCopyLog(bool enabled)
-{
-    // Each recording starts afresh; what was recorded stays to be taken.
-    if (enabled && !CopyLogEnabled)
-        CopyLog.clear();
-    CopyLogEnabled = enabled;
-}
-
-std::vector<SurfaceCopyRecord> TakeCopyLog()
-{
-    std::vector<SurfaceCopyRecord> log;
-    log.swap(CopyLog);
-    return log;
-}
 
 bool SaveSurfacePng(SurfaceId surface, const std::string& path)
 {
