@@ -93,6 +93,19 @@ std::vector<std::string> PlainRows(int w, int n)
     return rows;
 }
 
+// The bytes this process has read from files so far (the kernel's count).
+uint64_t BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no read count in /proc/self/io";
+    return 0;
+}
+
 class SavedGame : public testing::Test {
 protected:
     static void SetUpTestSuite() { StartProgramForTest(); }
@@ -361,6 +374,89 @@ TEST_F(SavedGame, RefusedFilesStartANewGame)
     EXPECT_EQ(BitmapPath, "dummyfile") << "the path-tile refusal leaves the built-in tiles under that name";
 }
 
+TEST_F(SavedGame, PathDigitsOnEveryColourSetAreRefused)
+{
+    // Whatever colour set the file names, and whatever set is chosen when
+    // it is opened: the message, the built-in tiles under "dummyfile", and a
+    // new game on them.
+    std::vector<std::string> rows = PlainRows(8, 6);
+    rows[3][5] = 'c';
+    const std::string data = DataDirectory() + "tiles/";
+    const std::string chosenSets[] = {"", data + "animated.bmp"};
+    const std::string fileSets[] = {"(null)", data + "plain.bmp", data + "colour-blind.bmp", data + "animated.bmp"};
+    for (const std::string& chosen : chosenSets)
+        for (const std::string& named : fileSets) {
+            const std::string what = "named " + named + ", chosen " + (chosen.empty() ? "built-in" : chosen);
+            FileDialogRecord.FileName = chosen;
+            ApplyTileBitmap();
+            ASSERT_EQ(Game.TileSetType, chosen.empty() ? PlainTiles : AnimatedTiles) << what;
+            NewNumberedGame(4711);
+            WriteBytes(Path("path.ktl"), KtlText(named, "32", "0", rows));
+            OpenFile(Path("path.ktl"), 1);
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: 正しいBitmapファイルがありません"})
+                << what;
+            EXPECT_EQ(Game.TileSetType, PlainTiles) << what;
+            EXPECT_EQ(BitmapPath, "dummyfile") << what;
+            EXPECT_FALSE(Game.HasLoadedGame) << what;
+            EXPECT_NE(Game.Tane, 4711) << what << ": a new game";
+            EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(Game.Tane)) << what;
+            EXPECT_EQ(Game.CellNo, 5) << what;
+            EXPECT_TRUE(IsMenuCommandChecked(CmdKinds5)) << what;
+            EXPECT_EQ(Game.MovePos, 0) << what;
+            for (int x = 0; x < Game.SheetSizeX; ++x)
+                for (int y = 0; y < Game.SheetSizeY; ++y)
+                    ASSERT_LE(Game.Cells[x][y] & KindMask, 5) << what;
+            // The new game is played on the built-in tiles: a click removes
+            // at once, with no disappear frames to wait for.
+            PlayLargestGroup();
+            EXPECT_EQ(Game.MovePos, 1) << what;
+        }
+}
+
+TEST_F(SavedGame, HugeFilesAreRefusedWithoutBeingRead)
+{
+    const std::string good = KtlText("(null)", "32", "0", PlainRows(8, 6));
+    // A bitmap line as long as makes the whole file this many bytes; the
+    // line is cut on reading, so the sheet loads while the file is not too
+    // large for a saved game.
+    const auto padded = [&](size_t total) {
+        return KtlText(std::string(total - good.size() + 6, 'x'), "32", "0", PlainRows(8, 6));
+    };
+    struct HugeCase {
+        const char* what;
+        std::string bytes;
+        uintmax_t sparseSize;  // grown to this size with nothing written, when not 0
+        bool loads;
+    };
+    const HugeCase cases[] = {
+        {"4 GB of nothing", "", uintmax_t(4) << 30, false},
+        {"a good sheet followed by 2 GB of nothing", good, uintmax_t(2) << 30, false},
+        {"a good sheet of 256 KB with a long bitmap line", padded(256 * 1024), 0, true},
+        {"the same one byte larger", padded(256 * 1024 + 1), 0, false},
+    };
+    for (const HugeCase& c : cases) {
+        NewNumberedGame(4711);
+        WriteBytes(Path("huge.ktl"), c.bytes);
+        if (c.sparseSize != 0)
+            std::filesystem::resize_file(Path("huge.ktl"), c.sparseSize);
+        ASSERT_EQ(std::filesystem::file_size(Path("huge.ktl")), c.sparseSize ? c.sparseSize : c.bytes.size());
+        const uint64_t readBefore = BytesReadByThisProcess();
+        OpenFile(Path("huge.ktl"), c.loads ? 0 : 1);
+        const uint64_t read = BytesReadByThisProcess() - readBefore;
+        EXPECT_LT(read, uint64_t(4) << 20) << c.what << ": at most a few times the largest saved game is read";
+        if (c.loads) {
+            EXPECT_TRUE(MessageTexts().empty()) << c.what;
+            EXPECT_EQ(SheetRows(), PlainRows(8, 6)) << c.what;
+            EXPECT_EQ(BitmapPath, std::string(1023, 'x')) << c.what;
+        } else {
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: 不正なKTLファイルです"}) << c.what;
+            EXPECT_FALSE(Game.HasLoadedGame) << c.what;
+            EXPECT_NE(Game.Tane, 4711) << c.what << ": a new game";
+        }
+    }
+    std::filesystem::remove(Path("huge.ktl"));
+}
+
 TEST_F(SavedGame, UnreadableFilesLeaveTheGameAsItWas)
 {
     PlayLargestGroup();
@@ -405,7 +501,8 @@ TEST_F(SavedGame, AnyBytesNeverCrashOrHang)
         size_t messages;  // a refusal, or nothing for a file of fewer than three lines
     };
     const NoiseCase cases[] = {{noise, 1},
-                               {std::string(2 * 1024 * 1024, '1'), 0},
+                               {std::string(200 * 1024, '1'), 0},
+                               {std::string(2 * 1024 * 1024, '1'), 1},
                                {"a\nb\nc\n" + std::string(1 << 20, '\n'), 1},
                                {nul, 1},
                                {"\r\n\r\n\r\n\r\n", 1}};
