@@ -21,13 +21,11 @@ SurfaceId TileBitmap = -1;
 
 namespace {
 
-constexpr size_t InfoHeaderSize = DibInfoHeaderSize;
-
 // Source rectangle (in image pixels) into destination rectangle (in TileBitmap pixels).
 void StretchTileDib(const Dib& dib, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh)
 {
     size_t offset = PixelOffset(dib);
-    if (dib.Block.size() < InfoHeaderSize || offset > dib.Block.size() || TileBitmap < 0)
+    if (dib.Block.size() < DibInfoHeaderSize || offset > dib.Block.size() || TileBitmap < 0)
         return;
     StretchDibToSurface(TileBitmap, dx, dy, dw, dh, sx, sy, sw, sh, dib.Block.data(), offset,
                         dib.Block.data() + offset, dib.Block.size() - offset);
@@ -43,7 +41,7 @@ bool LoadDibResource(int number, Dib& dib)
 {
     dib.Block.clear();
     BitmapResource resource = FindBitmapResource(number);
-    if (resource.Data == nullptr || resource.Size < InfoHeaderSize)
+    if (resource.Data == nullptr || resource.Size < DibInfoHeaderSize)
         return false;
     dib.Block.assign(resource.Data, resource.Data + resource.Size);
     return true;
