@@ -12,8 +12,10 @@ cd "$here"
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
-# Debug: no optimiser to wait for; clang's warnings do not depend on it.
-CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DKAITEL_TESTS=ON \
+# Neither optimiser nor debug information to wait for: this build is only
+# compiled and its rule tests run, and clang's warnings do not depend on
+# either.
+CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DKAITEL_TESTS=ON \
   -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=ON -DKAITEL_SANITIZE=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-clang/CMakeCache.txt)
