@@ -60,7 +60,7 @@ std::string FollowFileLinks(const std::string& path)
         if (next[0] != '/') {
             const size_t slash = current.rfind('/');
             if (slash != std::string::npos)
-                next = current.substr(0, slash + 1) + next;
+                next.insert(0, current, 0, slash + 1);
         }
         current = next;
     }

@@ -1,5 +1,6 @@
 #include "window/shell.h"
 
+#include "dialogs/about_dialog.h"
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/sheet_size_dialog.h"

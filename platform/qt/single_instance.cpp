@@ -326,9 +326,9 @@ bool AskRunningInstanceToShow(const std::string& windowClass)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartingTimeoutMs);
     for (;;) {
         switch (Claim(windowClass, paths)) {
-        case ClaimResult::Claimed: return false;
         // Without a lock file (a folder that cannot be written) the game
         // runs as it would without the check.
+        case ClaimResult::Claimed:
         case ClaimResult::Unavailable: return false;
         case ClaimResult::HeldElsewhere: break;
         }
