@@ -37,7 +37,7 @@ constexpr size_t MaxLineBytes = 1023;
 // come to 167 KB, and the largest sheet as Save writes it to 33 KB. A larger
 // file is refused before any of it is looked at, and no reading goes on for
 // longer than this.
-constexpr size_t MaxSavedGameBytes = 256 * 1024;
+constexpr size_t MaxSavedGameBytes = size_t(256) * 1024;
 
 constexpr int MaxBoardWidth = MaxSheetColumns * 4;
 constexpr int MaxBoardHeight = MaxSheetRows * 4;
