@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -17,6 +16,7 @@
 #include "engine/game_state.h"
 #include "files/record_tables.h"
 #include "files/settings_file.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
@@ -306,8 +306,7 @@ std::string DefaultSaveName()
 {
     for (int n = 1;; ++n) {
         std::string name = "save" + std::to_string(n) + ".ktl";
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(ProgramDirectory + name, error)))
+        if (!PathExists(ProgramDirectory + name))
             return name;
     }
 }
@@ -347,12 +346,6 @@ std::string SavedGameText()
         text += "\r\n";
     }
     return text;
-}
-
-void RemoveQuietly(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
 }
 
 }  // namespace
@@ -399,31 +392,23 @@ bool OpenGameFile()
 
 SaveResult WriteSavedGame(const std::string& path)
 {
+    // A line end in the tile path would make a file that reads back as
+    // another sheet, or not at all.
+    if (HoldsLineEnd(BitmapPath))
+        return SaveResult::Failed;
+    const std::string text = SavedGameText();
+    switch (ReplaceFile(path, [&text](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    })) {
+    case FileReplacement::Replaced: return SaveResult::Saved;
     // A file that may not be written is left alone, as one that cannot be
     // created.
-    if (IsFileReadOnly(path))
-        return SaveResult::NotCreated;
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return SaveResult::NotCreated;
-    const std::string text = SavedGameText();
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = FlushFileToDisk(file) && written;
-    written = std::fclose(file) == 0 && written;
-    if (written) {
-        // The complete file takes the old one's place in one step.
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        written = !error;
+    case FileReplacement::ReadOnly:
+    case FileReplacement::NotCreated: return SaveResult::NotCreated;
+    case FileReplacement::NotWritten:
+    case FileReplacement::NotReplaced: break;
     }
-    if (!written) {
-        RemoveQuietly(temporary);
-        return SaveResult::Failed;
-    }
-    const size_t slash = path.find_last_of('/');
-    FlushFolderToDisk(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
-    return SaveResult::Saved;
+    return SaveResult::Failed;
 }
 
 void SaveGame()

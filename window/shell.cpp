@@ -82,8 +82,13 @@ void BitmapCommand()
     FileDialogRecord.Places = {DataDirectory() + "tiles/"};
     const bool chosen = ShowFileDialog(FileDialogRecord);
     FileDialogRecord.Places.clear();
-    if (chosen)
-        ApplyTileBitmap();
+    if (!chosen)
+        return;
+    if (RefuseNameWithLineEnd(FileDialogRecord.FileName)) {
+        FileDialogRecord.FileName = BitmapPath;
+        return;
+    }
+    ApplyTileBitmap();
 }
 
 void MoveCounterNotification(int code)
@@ -367,10 +372,9 @@ void ExitProgram()
 
     // Without a TileBitmap the settings were never read in full; writing them
     // now would lose what the file holds.
-    if (TileBitmap >= 0 && !TileDib.Block.empty()) {
+    // The settings and the record tables go in one rewrite.
+    if (TileBitmap >= 0 && !TileDib.Block.empty())
         SaveSettings();
-        SaveRecordTables();
-    }
 
     if (FileExists(MidiPath) && IsMenuCommandChecked(CmdBgm))
         StopMusic();

@@ -6,6 +6,7 @@
 #include "engine/game_state.h"
 #include "engine/sheet_generator.h"
 #include "files/settings_file.h"
+#include "files/text_helpers.h"
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
@@ -156,7 +157,9 @@ void DrawKindIcons()
 void ApplyTileBitmap()
 {
     StopAnimTimer();
-    BitmapPath = FileDialogRecord.FileName;
+    // A path with a line end (the first line of a saved game may hold a
+    // CR) names no tile image the settings could keep: the built-in tiles.
+    BitmapPath = HoldsLineEnd(FileDialogRecord.FileName) ? std::string() : FileDialogRecord.FileName;
     int oldType = Game.TileSetType;
     LoadTileBitmap(!BitmapPath.empty() && FileExists(BitmapPath) ? BitmapPath : std::string());
     int newType = Game.TileSetType;
