@@ -55,7 +55,8 @@ std::string CurrentDirectoryPath();
 // process is now the one running instance of the window class (it holds
 // that until it ends); true when another one runs, which has been asked to
 // restore and raise its window. Of two starts at the same moment exactly one
-// gets false.
+// gets false. Without a folder only this user may enter, there is no
+// check: every start gets false.
 bool AskRunningInstanceToShow(const std::string& windowClass);
 
 // Runs the message loop until PostQuitMessage; returns the quit code.
