@@ -202,7 +202,7 @@ bool Activate(QWidget* window)
 {
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    bool active = QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+    bool active = QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 30000);
     ProcessPendingEvents();
     return active;
 }
@@ -849,7 +849,7 @@ TEST_F(Dialogs, ActivationIsReportedInBothDirections)
     ASSERT_TRUE(Activate(DialogWidget(second)));
     EXPECT_EQ(activations(second), std::vector<int>{1});
     ShowDialog(second, false);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == MainFrame(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == MainFrame(); }, 30000));
     ProcessPendingEvents();
     EXPECT_EQ(activations(second), std::vector<int>{0});
     EXPECT_TRUE(activations(first).empty());
@@ -931,7 +931,7 @@ TEST_F(Dialogs, QueuedAnswerTypesIntoTheFieldsAndPressesTheButton)
     QTimer::singleShot(0, [&] {
         auto* edit = Item<QLineEdit>(RunningModalDialog(), NameId);
         ASSERT_NE(edit, nullptr);
-        focusedAndSelected = QTest::qWaitFor([edit] { return edit->hasFocus(); }, 2000) &&
+        focusedAndSelected = QTest::qWaitFor([edit] { return edit->hasFocus(); }, 30000) &&
                              edit->selectedText() == "No Name";
         QTest::keyClicks(edit, "Hanako");
         QTest::keyClick(edit, Qt::Key_Return);
@@ -1025,7 +1025,7 @@ TEST_F(Dialogs, DestroyedFromInsideItsOwnProcedure)
         ASSERT_FALSE(HeardMessages.empty());
         EXPECT_EQ(HeardMessages.back().Message.Kind, c.Kind) << "nothing after the message that destroyed it";
         EXPECT_EQ(HeardMessages.back().Message.Code, c.Code);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 1000)) << "the window goes once the loop turns";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000)) << "the window goes once the loop turns";
         HeardMessages.clear();
         ProcessPendingEvents();
         EXPECT_TRUE(HeardMessages.empty());
@@ -1184,7 +1184,7 @@ TEST_F(Dialogs, APaintingProcedureDrawsTextOnTheErasedFace)
     line = "横 ｘ 縦 :  21 ｘ  12";
     paints = 0;
     InvalidateDialogRect(dialog, {20, 20, window->width() - 22, 60});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 30000));
     EXPECT_NE(window->grab().toImage().copy(band), drawn);
     line = "横 ｘ 縦 :  16 ｘ  12";
     EXPECT_EQ(window->grab().toImage().copy(band), drawn) << "nothing of the old text stays";

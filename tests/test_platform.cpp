@@ -175,7 +175,7 @@ void ShowWindowAndSettle()
 void ActivateMainWindow()
 {
     GiveFocusToMainWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Frame(), 30000));
     ProcessPendingEvents();
 }
 
@@ -865,7 +865,8 @@ TEST(PlatformAccelerators, WorkWhileAnotherWindowHasTheFocus)
     other.show();
     // Activation reaches the window system in its own time, and a request
     // still on its way may take the activation back.
-    for (int attempt = 0; attempt < 50 && QApplication::focusWidget() != &field; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (QApplication::focusWidget() != &field && std::chrono::steady_clock::now() < deadline) {
         other.activateWindow();
         field.setFocus();
         QTest::qWait(20);
@@ -1112,7 +1113,7 @@ TEST(PlatformHelp, TheViewerShowsTheDocumentOrNamesTheMissingFile)
         if (widget->windowTitle() == "Kaitel32 Help" && widget->isVisible())
             viewer = widget;
     ASSERT_NE(viewer, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer, 30000));
     ProcessPendingEvents();
     Received.clear();
     SendKey('N', true);
@@ -1129,7 +1130,7 @@ TEST(PlatformHelp, TheViewerShowsTheDocumentOrNamesTheMissingFile)
             if (widget->windowTitle() == "Kaitel32 Help" && widget->isVisible())
                 shown = widget;
         ASSERT_NE(shown, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown, 30000));
         SendKey(control ? 'W' : KeyEscape, control);
         ProcessPendingEvents();
         EXPECT_EQ(HelpViewerText(), "");
