@@ -179,12 +179,15 @@ void ActivateMainWindow()
     ProcessPendingEvents();
 }
 
-// Answers the next modal widget once it is up, from inside its own loop.
-void WhenModalIsUp(std::function<void(QWidget*)> action, int delayMs = 0)
+// Answers the next modal widget once it is up, from inside its own loop; a
+// busy machine may bring it up late, so it is looked for again for a while.
+void WhenModalIsUp(std::function<void(QWidget*)> action, int delayMs = 0, int tries = 3000)
 {
-    QTimer::singleShot(delayMs, [action] {
+    QTimer::singleShot(delayMs, [action, tries] {
         if (QWidget* modal = QApplication::activeModalWidget())
             action(modal);
+        else if (tries > 0)
+            WhenModalIsUp(action, 10, tries - 1);
     });
 }
 
@@ -993,16 +996,34 @@ TEST(PlatformMessageBoxes, TimerKeepsFiringInsideTheNestedLoopAndEscapeAnswers)
         Received.clear();
         StartTimer1(10);
         EXPECT_TRUE(IsTimer1Running());
-        // An accelerator typed into the box does nothing: the box runs its
-        // own loop.
-        WhenModalIsUp([](QWidget* box) { QTest::keyClick(box, Qt::Key_N, Qt::ControlModifier); }, 20);
-        WhenModalIsUp([c](QWidget* box) {
+        // Once the box is up, an accelerator typed into it does nothing (the
+        // box runs its own loop); the box is answered once timer 1 has
+        // ticked three times inside it, however late a busy machine runs
+        // it, or after a long wait.
+        bool typed = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            if (!typed) {
+                QTest::keyClick(box, Qt::Key_N, Qt::ControlModifier);
+                typed = true;
+                return;
+            }
+            if (TimersInsideBox < 3 && std::chrono::steady_clock::now() < deadline)
+                return;
+            watcher.stop();
             if (c.PressEscape)
                 QTest::keyClick(box, Qt::Key_Escape);
             else
                 box->close();
-        }, 150);
+        });
+        watcher.start(5);
         int answer = ShowMessageBox("Wait", "Kaitel32", c.Buttons);
+        watcher.stop();
+        EXPECT_TRUE(typed);
         StopTimer1();
         EXPECT_FALSE(IsTimer1Running());
         EXPECT_EQ(answer, c.Expected);
