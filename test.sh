@@ -27,7 +27,11 @@ finished=() # "folder passed/run" of each pass whose tests ran
 summary() {
   local status=$?
   [ "$status" -eq 0 ] || echo "test.sh failed (status $status); see above" >&2
-  [ ${#finished[@]} -eq 0 ] || echo "passes: ${finished[*]}"
+  if [ ${#finished[@]} -gt 0 ]; then
+    local list
+    list=$(printf ', %s' "${finished[@]}")
+    echo "passes: ${list:2}"
+  fi
   echo "total: $passed passed, $failed failed"
 }
 trap summary EXIT
