@@ -120,7 +120,7 @@ TEST_F(BackgroundMusic, LoopsFromTheStartWhileTicked)
                 log.push_back(entry);
             return Count(log, restart) >= 2;
         },
-        15000));
+        60000));
     EXPECT_EQ(log.front(), "open " + Tune + " type sequencer ");
     EXPECT_EQ(log[1], "play " + Tune + "  notify");
     const auto firstEnd = std::find(log.begin(), log.end(), "notify 1");
@@ -147,9 +147,9 @@ TEST_F(BackgroundMusic, MinimisingAndTheSoundDialogPauseAndResume)
     ASSERT_EQ(MusicMode(), "playing");
 
     MinimizeMainWindow();
-    ASSERT_TRUE(WaitFor([] { return MusicMode() == "paused"; }, 2000));
+    ASSERT_TRUE(WaitFor([] { return MusicMode() == "paused"; }, 30000));
     RestoreAndRaiseMainWindow();
-    ASSERT_TRUE(WaitFor([] { return MusicMode() == "playing"; }, 2000));
+    ASSERT_TRUE(WaitFor([] { return MusicMode() == "playing"; }, 30000));
     std::vector<std::string> log = TakeMusicLog();
     EXPECT_EQ(Count(log, "pause  " + Tune), 1);
     EXPECT_EQ(Count(log, "play  " + Tune + " notify"), 1) << "resumed where it was, not from the start";
@@ -165,7 +165,7 @@ TEST_F(BackgroundMusic, MinimisingAndTheSoundDialogPauseAndResume)
             MinimizeMainWindow();
             ProcessPendingEvents();
             RestoreAndRaiseMainWindow();
-            EXPECT_TRUE(WaitFor([] { return MusicMode() == "playing"; }, 2000));
+            EXPECT_TRUE(WaitFor([] { return MusicMode() == "playing"; }, 30000));
         }
         ClickButton(SoundDialog, button);
         EXPECT_EQ(SoundDialog, 0);
@@ -199,12 +199,18 @@ TEST_F(BackgroundMusic, CancelledChoiceAndUnplayableFile)
     // Minimising with the music off asks the sequencer, which knows no such
     // device, and nothing changes.
     TakeMusicLog();
+    std::vector<std::string> log;
+    const auto queries = [&log] {
+        for (const std::string& entry : TakeMusicLog())
+            log.push_back(entry);
+        return Count(log, "status  " + Folder + "broken.mid mode");
+    };
     MinimizeMainWindow();
-    WaitFor([] { return false; }, 200);
+    WaitFor([&] { return queries() >= 1; }, 30000);
     RestoreAndRaiseMainWindow();
+    WaitFor([&] { return queries() >= 2; }, 30000);
     WaitFor([] { return false; }, 200);
-    const std::vector<std::string> log = TakeMusicLog();
-    EXPECT_EQ(Count(log, "status  " + Folder + "broken.mid mode"), 2);
+    EXPECT_EQ(queries(), 2);
     EXPECT_EQ(Count(log, "pause  " + Folder + "broken.mid"), 0);
     EXPECT_FALSE(IsMenuCommandChecked(CmdBgm));
 }

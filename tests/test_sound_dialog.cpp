@@ -393,12 +393,21 @@ TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)
         SendCommand(CmdSelectSound);
         const double soundMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
         double folderMs = 0;
-        std::vector<std::string> drives;
+        std::vector<std::string> drives, read;
         before = std::chrono::steady_clock::now();
         InFolderDialog([&](DialogId dialog) {
             folderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
             for (TreeItem drive : TreeItemChildren(dialog, FolderTreeItem, TreeTopLevel))
                 drives.push_back(TreeItemText(dialog, FolderTreeItem, drive));
+            // The folders whose folders were read.
+            for (QTreeWidgetItem* item : Tree(dialog)->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive)) {
+                if (item->childCount() == 0)
+                    continue;
+                QString path;
+                for (QTreeWidgetItem* at = item; at; at = at->parent())
+                    path = at->text(0) + (at->text(0).endsWith('/') ? "" : "/") + path;
+                read.push_back(path.toStdString());
+            }
             if (folder == "/")
                 SaveShot(PlatformInternal::DialogWidget(dialog), "folder_dialog_root.png");
             ClickButton(dialog, CancelButtonItem);
@@ -407,7 +416,11 @@ TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)
         ASSERT_FALSE(drives.empty());
         EXPECT_EQ(drives.front(), "/");
         std::printf("%s: sound dialog %.1f ms, folder dialog %.1f ms\n", folder.c_str(), soundMs, folderMs);
-        EXPECT_LT(folderMs, 500.0) << folder;
+        // Only the folders above the stored one, whatever the disk holds
+        // beside them ("/" itself is shown closed).
+        EXPECT_EQ(read.empty(), folder == "/") << folder;
+        for (const std::string& path : read)
+            EXPECT_EQ(folder.rfind(path, 0), 0u) << path << " was read for " << folder;
         ClickButton(SoundDialog, CancelButtonItem);
     }
     SendCommand(CmdSelectSound);
