@@ -20,6 +20,7 @@
 #include "bench/bench_moves.h"
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/sheet_size_dialog.h"
 #include "engine/outward.h"
 #include "files/saved_game.h"
