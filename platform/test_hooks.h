@@ -60,6 +60,10 @@ std::vector<SurfaceCopyRecord> TakeCopyLog();
 // Sends a real pointer or key event to the client area.
 void SendMouseMove(int x, int y, unsigned keys = 0);
 void SendMouseButton(int x, int y, bool right, bool press, unsigned keys = 0);
+// The pointer leaving the main window, and entering it at a client position,
+// as the window system reports them: entering is no movement of its own.
+void SendPointerLeave();
+void SendPointerEnter(int x, int y);
 // A key is a capital or small letter, a digit, or one of the Key constants
 // of platform.h (KeyF1 is 0x70, so a small 'p' cannot be sent). It goes
 // where a player's key would: an open menu, the focused control, the active

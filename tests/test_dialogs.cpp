@@ -570,6 +570,14 @@ TEST_F(Dialogs, ThePlayersListAndComboChoicesNotify)
     EXPECT_EQ(ListRowCount(dialog, ComboId), 3) << "Enter and typing never add rows";
 }
 
+// A list box's tab stops: every 8 average letters of its font, the average
+// taken over the 52 letters and rounded as the original platform does.
+int TabStopWidth(const QFontMetrics& metrics)
+{
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return 8 * ((letters / 26 + 1) / 2);
+}
+
 // Record rows as the record tables make them: "%-14s\t%-20s\t%.0f".
 std::string RecordRow(const char* name, const char* date, double value)
 {
@@ -584,7 +592,7 @@ TEST_F(Dialogs, TabSeparatedColumnsStartOnTheDefaultTabStops)
         SCOPED_TRACE(font);
         DialogId dialog = Create(FormTemplate(font, 10));
         const QFontMetrics metrics(DialogWidget(dialog)->font());
-        const int tab = 8 * metrics.averageCharWidth();
+        const int tab = TabStopWidth(metrics);
         // Names of different lengths, ASCII and Japanese, padded as the rows
         // are: every column starts at the same place in every row.
         const std::vector<std::string> rows = {
@@ -632,7 +640,7 @@ TEST_F(Dialogs, TabStopColumnsAreDrawnWhereTheyStart)
 {
     DialogId dialog = Create(FormTemplate("ＭＳ Ｐゴシック", 10));
     const QFontMetrics metrics(DialogWidget(dialog)->font());
-    const int tab = 8 * metrics.averageCharWidth();
+    const int tab = TabStopWidth(metrics);
     const int wide = metrics.horizontalAdvance("WWWWWWWW");
     ASSERT_GT(wide, tab);
     // Blank first columns draw nothing, so the first ink is the second column.
