@@ -78,8 +78,8 @@ bool ReadTrack(Reader& in, uint64_t declaredEnd, std::vector<TempoChange>& tempo
     uint64_t tick = 0;
     int running = 0;
     while (in.At < declaredEnd) {
-        uint32_t delta;
-        int status;
+        uint32_t delta = 0;
+        int status = 0;
         if (!in.Variable(delta) || !in.Byte(status))
             return false;
         tick += delta;
@@ -95,13 +95,13 @@ bool ReadTrack(Reader& in, uint64_t declaredEnd, std::vector<TempoChange>& tempo
         running = status;
         lastTick = std::max(lastTick, tick);
         if (status == 0xF0) {
-            uint32_t length;
+            uint32_t length = 0;
             if (!in.Variable(length) || !in.Has(length))
                 return false;
             in.At += length;
         } else if (status == 0xFF) {
-            int type;
-            uint32_t length;
+            int type = 0;
+            uint32_t length = 0;
             if (!in.Byte(type) || !in.Variable(length) || !in.Has(length))
                 return false;
             const int required = MetaLength(type);
@@ -139,7 +139,7 @@ bool ReadMidiPiece(const uint8_t* data, size_t size, MidiPiece& piece)
     if (size < HeaderSize || data[0] != 'M' || data[1] != 'T' || data[2] != 'h' || data[3] != 'd')
         return false;
     Reader in{data, size, 4};
-    uint32_t headerLength;
+    uint32_t headerLength = 0;
     in.Big32(headerLength);
     const int format = data[8] << 8 | data[9];
     const int trackCount = data[10] << 8 | data[11];
@@ -155,7 +155,7 @@ bool ReadMidiPiece(const uint8_t* data, size_t size, MidiPiece& piece)
     for (int track = 0; track < trackCount; ++track) {
         // Only track chunks may stand where a track is expected: the
         // synthesizer does not find its way past any other chunk.
-        uint32_t length;
+        uint32_t length = 0;
         if (!in.Has(4) || std::string_view(reinterpret_cast<const char*>(data + in.At), 4) != "MTrk")
             return false;
         in.At += 4;
