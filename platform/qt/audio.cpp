@@ -290,7 +290,13 @@ void StartMusicClock()
 // synthesizer's last voices may ring on until the next play cuts them.
 void MusicReachedEnd(uint32_t run, int64_t played)
 {
-    if (run != MusicRun.load() || !Sequencer.Open || Sequencer.Mode != MusicMode::Playing)
+    if (run != MusicRun.load() || !Sequencer.Open)
+        return;
+    // Paused as the end was on its way: the first buffer after the resume
+    // reports it again.
+    if (Sequencer.Mode == MusicMode::Paused)
+        MusicEndPosted.store(false);
+    if (Sequencer.Mode != MusicMode::Playing)
         return;
     MusicCounting.store(false);
     Sequencer.Mode = MusicMode::Stopped;
