@@ -96,6 +96,12 @@ std::vector<double> TakeSoundLatencies();
 // for every notification posted to the main window.
 void EnableMusicLog(bool enabled);
 std::vector<std::string> TakeMusicLog();
+// The length of the piece the sequencer has open, up to its last event, in
+// milliseconds (-1 with none open); and for each end of the file it reported
+// since the last call, how much of the piece the mixer had rendered by then,
+// in milliseconds of music (pauses not counted).
+double MusicPieceMilliseconds();
+std::vector<double> TakeMusicEndPositions();
 // The WAV files that started playing since the last call (at most 1000).
 std::vector<std::string> TakePlayedWaves();
 // Whether the audio library has been loaded into the process.
