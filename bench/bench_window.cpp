@@ -14,7 +14,13 @@
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
 #include "window/shell_shared.h"
+#include "window/presenter.h"
 #include "window/tile_bitmap.h"
+
+void Present(Happenings&& happened)
+{
+    ShowHappenings(happened);
+}
 
 namespace {
 
@@ -55,7 +61,7 @@ void BM_LoadGameReading(benchmark::State& state)
     Game.LoadedGamePath = FullSheetSavePath();
     for (auto _ : state) {
         Game.ReplayFlag = 1;
-        LoadGame();
+        ReadLoadedSheet();
     }
     Game.ReplayFlag = 0;
     if (Game.SheetSizeX != Columns || Game.SheetSizeY != Rows)
@@ -74,11 +80,11 @@ void BM_OpenSavedGame(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        Game.HasLoadedGame = true;
-        Game.LoadedGamePath = FullSheetSavePath();
-        Game.MovePos = 0;
-        Game.MoveCount = 0;
-        StartGame(1);
+        if (OpenSavedGame(FullSheetSavePath()) != OpenedGame::Opened) {
+            state.SkipWithError("the file was not opened");
+            break;
+        }
+        ShowHappenings(StartGame(1));
     }
     if (Game.SheetSizeX != Columns || Game.SheetSizeY != Rows || !Game.HasLoadedGame)
         state.SkipWithError("the sheet was not opened");

@@ -4,6 +4,7 @@
 #include "sound/sound_dialog.h"
 
 #include "engine/game_state.h"
+#include "engine/moves.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/background_music.h"
@@ -123,7 +124,7 @@ void OpenSoundDialog()
 {
     Game.Busy = 1;
     StopAnimTimer();
-    Game.AnimState = AnimIdle;
+    DropDisappearing();
     if (SoundDialog != 0 && DialogExists(SoundDialog)) {
         Game.Busy = 0;
         return;

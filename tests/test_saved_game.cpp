@@ -32,6 +32,7 @@
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ protected:
         Game.Tane = tane;
         Game.MovePos = 0;
         Game.MoveCount = 0;
-        StartGame(1);
+        ShowHappenings(StartGame(1));
         ProcessPendingEvents();
     }
 

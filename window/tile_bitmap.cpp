@@ -11,6 +11,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/presenter.h"
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/toolbar_score_bar.h"
@@ -451,7 +452,7 @@ void DrawKindIcons()
     }
 }
 
-void ApplyTileBitmap()
+TileChange LoadChosenTiles()
 {
     StopAnimTimer();
     BitmapPath = FileDialogRecord.FileName;
@@ -461,29 +462,32 @@ void ApplyTileBitmap()
     // Path tiles always use all fifteen masks: the kind count has no say.
     EnableSubMenu(SizeMenuPosition, NumberMenuPosition, newType != MichiTiles);
 
-    if (oldType == NoTileSet) {
-        DrawFrame(TopOffset());
-        DrawScoreIcons(TopOffset());
-        StartGame(0);
-    } else if (newType == oldType) {
-        RedrawBoard();
-        UpdateCaption();
-    } else if (oldType == MichiTiles) {
+    if (oldType == NoTileSet)
+        return TileChange::NewGame;
+    if (newType == oldType)
+        return TileChange::SameRules;
+    if (oldType == MichiTiles) {
         CheckMenuCommand(CmdKinds3, false);
         CheckMenuCommand(CmdKinds4, false);
         CheckMenuCommand(CmdKinds5, true);
         Game.CellNo = 5;
+        return TileChange::NewGame;
+    }
+    if (newType == MichiTiles)
+        return TileChange::NewGame;
+    // Plain and Animated share their rules: the game goes on in the new look.
+    return TileChange::SameRules;
+}
+
+void ApplyTileBitmap()
+{
+    if (LoadChosenTiles() == TileChange::NewGame) {
         DrawFrame(TopOffset());
         DrawScoreIcons(TopOffset());
-        StartGame(0);
-    } else if (newType == MichiTiles) {
-        DrawFrame(TopOffset());
-        DrawScoreIcons(TopOffset());
-        StartGame(0);
+        ShowHappenings(StartGame(0));
     } else {
-        // Plain and Animated share their rules: the game goes on in the new look.
         RedrawBoard();
-        UpdateCaption();
+        SetMainCaption(CaptionText());
     }
 }
 
