@@ -97,7 +97,6 @@ int CampaignDialogProcedure(DialogId dialog, const DialogMessage& message)
 
 void ToggleCampaign()
 {
-    Game.Busy = 1;
     StopAnimTimer();
     Game.Busy = 0;
     DropDisappearing();

@@ -143,7 +143,6 @@ void CreateGameNumberDialog()
 
 void OpenGameNumberDialog()
 {
-    Game.Busy = 1;
     StopAnimTimer();
     DropDisappearing();
     // Over the top-left corner of the client area, toolbar included; the

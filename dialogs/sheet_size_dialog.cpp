@@ -124,7 +124,6 @@ void CloseSheetSizeDialog()
 
 void OpenSheetSizeDialog()
 {
-    Game.Busy = 1;
     StopAnimTimer();
     Game.Busy = 0;
     if (SheetSizeDialog != 0 && DialogExists(SheetSizeDialog))

@@ -122,7 +122,6 @@ int SoundDialogProcedure(DialogId dialog, const DialogMessage& message)
 
 void OpenSoundDialog()
 {
-    Game.Busy = 1;
     StopAnimTimer();
     DropDisappearing();
     if (SoundDialog != 0 && DialogExists(SoundDialog)) {

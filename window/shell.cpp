@@ -277,7 +277,6 @@ int MainWindowProcedure(const WindowMessage& message)
     case MessageKind::KillFocus:
         // A running disappear animation is abandoned: its group stays marked
         // until the player clicks again.
-        Game.Busy = 1;
         StopAnimTimer();
         DropDisappearing();
         Game.Busy = 0;
