@@ -110,6 +110,38 @@ int PlayLargestGroups(int moves)
     return made;
 }
 
+// Plays the first pair or larger group met in a sweep over the cells, the
+// sweep going on from the last move's cell, at most `moves` moves; returns
+// the number made. Small groups make long games: some 6,000 moves on the
+// largest sheet of five kinds.
+int PlaySmallGroups(int moves)
+{
+    const int width = Game.SheetSizeX, height = Game.SheetSizeY;
+    const int cells = width * height;
+    int made = 0;
+    int cursor = 0;
+    while (made < moves) {
+        bool moved = false;
+        for (int step = 0; step < cells && !moved; ++step) {
+            const int at = (cursor + step) % cells;
+            const int x = at / height, y = at % height;
+            if (CellAt(x, y) == 0)
+                continue;
+            Present(MarkGroup(x, y));
+            if (GroupSize() < 2)
+                continue;
+            Game.MoveCount = Game.MovePos + 1;
+            Present(RemoveGroup(x, y));
+            cursor = at;
+            moved = true;
+        }
+        if (!moved)
+            break;
+        ++made;
+    }
+    return made;
+}
+
 uint8_t TileSetOf(const benchmark::State& state)
 {
     return state.range(0) == 0 ? PlainTiles : MichiTiles;
@@ -249,6 +281,76 @@ void BM_MoveDialogForwardToLast(benchmark::State& state)
         state.SkipWithError("the moves were not redone");
 }
 
+// Argument 0: Plain (five kinds), 1: Michi; argument 1: the move at which
+// Undo or Redo is given. The game is played in small groups to that move
+// (Redo: to the move before it, with the move stored), then Undo takes back
+// move n and Redo makes it again, the one timed, the other not.
+void PlayToMove(benchmark::State& state, int moves)
+{
+    UseLargestSheet(TileSetOf(state));
+    if (TileSetOf(state) == PlainTiles) {
+        Game.CellNo = 5;
+        Game.MovePos = 0;
+        Present(StartGame(1));
+    }
+    if (PlaySmallGroups(moves) != moves)
+        state.SkipWithError("the game ended before its move");
+    state.counters["moves"] = moves;
+}
+
+void BM_UndoAtMove(benchmark::State& state)
+{
+    const int moves = int(state.range(1));
+    PlayToMove(state, moves);
+    for (auto _ : state) {
+        Present(UndoMove());
+        state.PauseTiming();
+        Present(RedoMove());
+        state.ResumeTiming();
+    }
+    if (Game.MovePos != moves)
+        state.SkipWithError("the move was not redone");
+}
+
+void BM_RedoAtMove(benchmark::State& state)
+{
+    const int moves = int(state.range(1));
+    PlayToMove(state, moves);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Present(UndoMove());
+        state.ResumeTiming();
+        Present(RedoMove());
+    }
+    if (Game.MovePos != moves)
+        state.SkipWithError("the move was not redone");
+}
+
+// The move history dialog's jumps on the long game of small groups: from
+// its last move back to move 0 (argument 2 = 0) or from move 0 forward to
+// the last move (1), the other jump untimed.
+void BM_MoveDialogJumpOnLongGame(benchmark::State& state)
+{
+    const int moves = int(state.range(1));
+    PlayToMove(state, moves);
+    const bool forward = state.range(2) == 1;
+    for (auto _ : state) {
+        if (forward) {
+            state.PauseTiming();
+            Present(GoToMove(0));
+            state.ResumeTiming();
+            Present(GoToMove(moves));
+        } else {
+            Present(GoToMove(0));
+            state.PauseTiming();
+            Present(GoToMove(moves));
+            state.ResumeTiming();
+        }
+    }
+    if (Game.MovePos != moves)
+        state.SkipWithError("the moves were not redone");
+}
+
 BENCHMARK(BM_GenerateSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MarkLargestGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MarkWholeSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -259,5 +361,8 @@ BENCHMARK(BM_UndoAfter1000Moves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoLastMoveOfAFinishedGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveDialogBackToZero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveDialogForwardToLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoAtMove)->ArgsProduct({{0, 1}, {10, 1000, 6000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoAtMove)->ArgsProduct({{0, 1}, {10, 1000, 6000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveDialogJumpOnLongGame)->ArgsProduct({{0, 1}, {6000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/checkpoints.h"
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
@@ -107,15 +108,11 @@ Happenings UndoMove()
     std::memcpy(UndoSnapshot, Game.Cells, size_t(width) * MaxSheetRows);
 
     // Undo rebuilds the sheet from its seed (or its saved file) and replays
-    // every move but the last, silently: nothing is recorded or drawn.
+    // every move but the last, silently: nothing is recorded or drawn. The
+    // replay starts at the latest checkpoint of that sheet and history.
     GenerateSheet(1, happened);
     const int32_t replayed = Game.MovePos - 1 < MoveHistoryCapacity ? Game.MovePos - 1 : MoveHistoryCapacity;
-    for (int32_t m = 1; m <= replayed; ++m) {
-        // Play cannot record a move that names no group of two; skipping
-        // one keeps a damaged history from scoring a tile that cannot be
-        // removed, and the moves after it are still made.
-        ReplayStoredMove(Game.MoveHistory[m]);
-    }
+    ReplayHistory(replayed);
     Game.ReplayFlag = 0;
     --Game.MovePos;
 

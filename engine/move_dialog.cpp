@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/checkpoints.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
@@ -25,7 +26,8 @@ int32_t Limited(int32_t position)
 }
 
 // Every stored move from MovePos + 1 to target, made at once: replayed
-// silently as Undo replays, then only the cells that changed are drawn.
+// silently as Undo replays (from a checkpoint when one lies on the way),
+// then only the cells that changed are drawn.
 void RedoStoredMoves(int32_t target, Happenings& happened)
 {
     const int width = Game.SheetSizeX;
@@ -39,13 +41,7 @@ void RedoStoredMoves(int32_t target, Happenings& happened)
 
     Game.RedoFlag = 1;
     Game.ReplayFlag = 1;
-    while (Game.MovePos < target) {
-        // A stored move that is not of this sheet stops the jump: nothing
-        // past it is made.
-        if (!ReplayStoredMove(Game.MoveHistory[Game.MovePos + 1]))
-            break;
-        ++Game.MovePos;
-    }
+    ReplayForward(target);
     Game.ReplayFlag = 0;
     Game.RedoFlag = 0;
     GroupSize() = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/checkpoints.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/marking.h"
@@ -17,22 +18,39 @@ bool IsColumnEmpty(int column)
     return CellAt(column, Game.SheetSizeY - 1) == 0;
 }
 
-// Tiles above the gaps drop onto the tiles below, keeping their order; the
-// rows under the group are not touched.
-void LetTilesFall(const CellBox& box)
+// The first row of a column that holds a tile, or `end` when rows 0 to
+// end - 1 are all empty.
+int FirstFilledRow(const uint8_t* column, int end)
+{
+    int row = 0;
+    for (; row + 8 <= end; row += 8) {
+        uint64_t word;
+        std::memcpy(&word, column + row, sizeof word);
+        if (word != 0)
+            break;
+    }
+    while (row < end && column[row] == 0)
+        ++row;
+    return row;
+}
+
+// The marked cells of the box go and the tiles above them drop onto the
+// tiles below, keeping their order; the rows under the group are not
+// touched, and nothing above a column's highest tile is looked at.
+void RemoveAndLetFall(const CellBox& box)
 {
     for (int x = box.MinX; x <= box.MaxX; ++x) {
         uint8_t* column = Game.Cells[x];
+        const int top = FirstFilledRow(column, box.MaxY + 1);
         int target = box.MaxY;
-        for (int y = box.MaxY; y >= 0; --y) {
-            if (column[y] != 0) {
-                if (target != y) {
-                    column[target] = column[y];
-                    column[y] = 0;
-                }
-                --target;
-            }
+        for (int y = box.MaxY; y >= top; --y) {
+            const uint8_t cell = column[y];
+            if (cell == 0 || (y >= box.MinY && IsMarked(cell)))
+                continue;
+            column[target--] = cell;
         }
+        for (int y = target; y >= top; --y)
+            column[y] = 0;
     }
 }
 
@@ -179,17 +197,14 @@ void RemoveGroup(int32_t x, int32_t y, Happenings& happened)
         box.MaxX = width - 1;
     if (box.MaxY > Game.SheetSizeY - 1)
         box.MaxY = Game.SheetSizeY - 1;
-    for (int c = box.MinX; c <= box.MaxX; ++c)
-        for (int r = box.MinY; r <= box.MaxY; ++r)
-            if (IsMarked(CellAt(c, r)))
-                CellAt(c, r) = 0;
-    LetTilesFall(box);
+    RemoveAndLetFall(box);
     int lastChanged = CloseEmptyColumns(box);
 
     if (Game.ReplayFlag) {
         Game.Busy = 0;
         return;
     }
+    NoteMoveMade();
     happened.AddCells(HappeningKind::CellsChanged, {box.MinX, 0, lastChanged, Game.SheetSizeY - 1}, &RemovalSnapshot);
     Game.Busy = 0;
 }

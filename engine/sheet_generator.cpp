@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/checkpoints.h"
 #include "engine/game_state.h"
 #include "engine/game_flow.h"
 #include "engine/outward.h"
@@ -166,6 +167,7 @@ void GenerateSheet(int again, Happenings& happened)
     } else {
         FillSheet();
     }
+    NoteSheetGenerated();
     happened.Add(HappeningKind::CaptionChanged);
 }
 
