@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRawFont>
+#include <QScreen>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -306,6 +307,59 @@ TEST(PlatformSurfaces, OverlappingCopyWithinOneSurfaceMovesTheOriginalPixels)
     }
 }
 
+// A batch of copies must leave exactly what the same copies one by one
+// leave: every cell size the board uses and one it does not, cells inside,
+// cut by either surface's edges, and wholly outside.
+TEST(PlatformSurfaces, BatchedCellsCopyAsSingleCopiesDo)
+{
+    SurfaceId source = PatternSurface(70, 40);
+    for (const int size : {4, 8, 16, 32, 5}) {
+        SCOPED_TRACE(size);
+        const std::vector<CellCopy> copies = {
+            {0, 0, size, 0},
+            {size, 2 * size > 40 - size ? 0 : size, 2 * size, 0},
+            {-size / 2, 3, 0, size / 2},                 // past the destination's left
+            {50 - size / 2, 30 - size / 2, 3, 4},        // past its right and bottom
+            {7, 9, 70 - size / 2, 40 - size / 2},        // past the source's right and bottom
+            {11, 1, -3, -2},                             // before the source's origin
+            {100, 100, 0, 0},                            // outside
+            {INT_MIN, INT_MAX, INT_MAX, INT_MIN},        // absurd
+        };
+        SurfaceId one = CreateSurface(50, 30), batch = CreateSurface(50, 30);
+        FillSurfaceRect(one, 0, 0, 50, 30, MakeColour(1, 2, 3));
+        FillSurfaceRect(batch, 0, 0, 50, 30, MakeColour(1, 2, 3));
+        for (const CellCopy& c : copies)
+            CopySurfaceRect(one, c.DestinationX, c.DestinationY, size, size, source, c.SourceX, c.SourceY);
+        CopySurfaceCells(batch, source, size, size, copies.data(), copies.size());
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 50; ++x)
+                ASSERT_EQ(SurfacePixel(batch, x, y), SurfacePixel(one, x, y)) << "at " << x << "," << y;
+        // Something was copied at all, so that the comparison means something.
+        EXPECT_EQ(SurfacePixel(batch, 0, 0), MakeColour(size, 0, 77));
+        DeleteSurface(one);
+        DeleteSurface(batch);
+    }
+    CopySurfaceCells(WindowSurface + 12345, source, 4, 4, nullptr, 3);  // nothing to copy: harmless
+    DeleteSurface(source);
+}
+
+// Within one surface the copies run in order: a later copy reads what an
+// earlier one wrote.
+TEST(PlatformSurfaces, BatchedCellsWithinOneSurfaceRunInOrder)
+{
+    SurfaceId one = PatternSurface(20, 20), batch = PatternSurface(20, 20);
+    const CellCopy copies[] = {{4, 4, 0, 0}, {8, 8, 4, 4}, {9, 6, 8, 8}};
+    for (const CellCopy& c : copies)
+        CopySurfaceRect(one, c.DestinationX, c.DestinationY, 4, 4, one, c.SourceX, c.SourceY);
+    CopySurfaceCells(batch, batch, 4, 4, copies, 3);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(SurfacePixel(batch, x, y), SurfacePixel(one, x, y)) << "at " << x << "," << y;
+    EXPECT_EQ(SurfacePixel(batch, 9, 6), MakeColour(0, 0, 77)) << "the first cell travelled twice";
+    DeleteSurface(one);
+    DeleteSurface(batch);
+}
+
 TEST(PlatformSurfaces, FillIsClipped)
 {
     struct Case {
@@ -399,6 +453,58 @@ TEST(PlatformSurfaces, CopyLogRecordsOnlyCopiesIntoTheWindow)
     EnableCopyLog(false);
     DeleteSurface(source);
     DeleteSurface(other);
+}
+
+// The log names every cell of a batch into the window, as asked and in
+// order, so that the tests of what the board draws see each cell.
+TEST(PlatformSurfaces, CopyLogRecordsEveryCellOfABatch)
+{
+    EnsureMainWindow();
+    SurfaceId source = PatternSurface(8, 8);
+    SurfaceId other = CreateSurface(8, 8);
+    const CellCopy copies[] = {{10, 20, 4, 0}, {-2, 30, 0, 4}, {14, 20, 4, 4}};
+    EnableCopyLog(true);
+    CopySurfaceCells(WindowSurface, source, 4, 4, copies, 3);
+    CopySurfaceCells(other, source, 4, 4, copies, 3);
+    std::vector<SurfaceCopyRecord> log = TakeCopyLog();
+    EnableCopyLog(false);
+    ASSERT_EQ(log.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log[i].DestinationX, copies[i].DestinationX);
+        EXPECT_EQ(log[i].DestinationY, copies[i].DestinationY);
+        EXPECT_EQ(log[i].Width, 4);
+        EXPECT_EQ(log[i].Height, 4);
+        EXPECT_EQ(log[i].Source, source);
+        EXPECT_EQ(log[i].SourceX, copies[i].SourceX);
+        EXPECT_EQ(log[i].SourceY, copies[i].SourceY);
+    }
+    DeleteSurface(source);
+    DeleteSurface(other);
+}
+
+// A batch drawn into the back buffer reaches the screen without a paint
+// request, like a single copy: the area it covered is shown.
+TEST(PlatformSurfaces, BatchedCellsShowOnScreen)
+{
+    EnsureMainWindow();
+    SizeClient(300, 200);
+    ShowWindowAndSettle();
+    FillSurfaceRect(WindowSurface, 0, 0, 300, 200, MakeColour(9, 9, 9));
+    ProcessPendingEvents();
+    SurfaceId source = PatternSurface(8, 8);
+    const CellCopy copies[] = {{10, 10, 0, 0}, {250, 150, 4, 4}};
+    Received.clear();
+    CopySurfaceCells(WindowSurface, source, 4, 4, copies, 2);
+    ProcessPendingEvents();
+    EXPECT_TRUE(TakeMessages(MessageKind::Paint).empty());
+    // What the screen holds, not a fresh rendering of the widgets.
+    QImage screen = Frame()->screen()->grabWindow(Frame()->winId()).toImage();
+    const int menuHeight = MainWindowSize().Height - ClientSize().Height;
+    EXPECT_EQ(screen.pixel(10, menuHeight + 10) & 0xFFFFFF, MakeColour(0, 0, 77));
+    EXPECT_EQ(screen.pixel(253, menuHeight + 153) & 0xFFFFFF, MakeColour(7, 7, 77));
+    EXPECT_EQ(screen.pixel(254, menuHeight + 154) & 0xFFFFFF, MakeColour(9, 9, 9));
+    DeleteSurface(source);
 }
 
 TEST(PlatformSurfaces, FullRedrawOfTheLargestSheetIsFast)
