@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QRawFont>
 #include <QScreen>
 #include <QTextLayout>
@@ -1398,6 +1399,152 @@ TEST(PlatformBars, ScoreBarPartsTextsAndPlace)
     std::filesystem::remove(shot);
     EXPECT_EQ(image.size(), QSize(MainWindowSize().Width, MainWindowSize().Height));
     ShowScoreBar(false);
+}
+
+// The score bar's widget, found by where it lies.
+QWidget* ScoreBarWidget()
+{
+    for (QWidget* child : Frame()->findChildren<QWidget*>())
+        if (child->isVisible() && child->y() > 0 && child->height() == ScoreBarHeight() &&
+            child->parentWidget() != Frame() && child->width() == ClientSize().Width)
+            return child;
+    return nullptr;
+}
+
+// What the screen shows of a widget, not a fresh rendering of it.
+QImage OnScreen(QWidget* widget)
+{
+    const QPoint at = widget->mapTo(Frame(), QPoint(0, 0));
+    return Frame()->screen()->grabWindow(Frame()->winId()).toImage().copy(QRect(at, widget->size()));
+}
+
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> Rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// A part whose text changes repaints alone; a text set again unchanged
+// repaints nothing; and after a run of such changes, narrow parts and a new
+// layout the bar shows exactly what a new bar given the same parts and texts
+// shows.
+TEST(PlatformBars, ScoreBarRepaintsOnlyThePartThatChanged)
+{
+    EnsureMainWindow();
+    SizeClient(516, 462);
+    ShowWindowAndSettle();
+    CreateScoreBar();
+    ShowScoreBar(true);
+    const int edges[7] = {60, 120, 180, 240, 300, 360, 440};
+    SetScoreBarParts(edges, 7);
+    const char* const first[7] = {"12", "34", "56", " ", " ", "3", "1234"};
+    for (int part = 0; part < 7; ++part)
+        SetScoreBarText(part, first[part]);
+    ProcessPendingEvents();
+    QWidget* bar = ScoreBarWidget();
+    ASSERT_NE(bar, nullptr);
+
+    struct Case {
+        const char* Name;
+        int Part;
+        const char* Text;
+        bool Repaints;
+    };
+    const Case cases[] = {
+        {"the same group size again", 5, "3", false},
+        {"a new group size", 5, "17", true},
+        {"the same score again", 6, "1234", false},
+        {"a new score", 6, "1523", true},
+        {"a count too wide for its part", 0, "123456789012345678901234567890", true},
+        {"a kind count falling", 1, "33", true},
+        {"the group size cleared", 5, " ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PaintLog log(bar);
+        SetScoreBarText(c.Part, c.Text);
+        ProcessPendingEvents();
+        EXPECT_EQ(ScoreBarText(c.Part), c.Text);
+        if (!c.Repaints) {
+            EXPECT_TRUE(log.Rects.empty());
+            continue;
+        }
+        ASSERT_FALSE(log.Rects.empty());
+        const QRect part(c.Part == 0 ? 0 : edges[c.Part - 1], 0, edges[c.Part] - (c.Part == 0 ? 0 : edges[c.Part - 1]),
+                         bar->height());
+        for (const QRect& rect : log.Rects)
+            EXPECT_TRUE(part.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x"
+                                             << rect.height();
+    }
+    EXPECT_NE(ScoreBarShownText(0), "123456789012345678901234567890") << "too wide even at the smallest size";
+    SetScoreBarText(0, "12");
+    EXPECT_EQ(ScoreBarShownText(0), "12") << "a text that fits again shows whole";
+    SetScoreBarText(0, "1234567890123");
+    EXPECT_EQ(ScoreBarShownText(0), "1234567890123") << "made smaller, it fits whole";
+    const int wide[7] = {200, 220, 240, 260, 280, 300, 380};
+    SetScoreBarParts(wide, 7);
+    EXPECT_EQ(ScoreBarShownText(0), "1234567890123") << "a wider part shows it whole";
+    SetScoreBarParts(edges, 7);
+    ProcessPendingEvents();
+    const QImage shown = OnScreen(bar);
+
+    const char* const last[7] = {"1234567890123", "33", "56", " ", " ", " ", "1523"};
+    CreateScoreBar();
+    ShowScoreBar(true);
+    SetScoreBarParts(edges, 7);
+    for (int part = 0; part < 7; ++part)
+        SetScoreBarText(part, last[part]);
+    ProcessPendingEvents();
+    QWidget* fresh = ScoreBarWidget();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, bar);
+    EXPECT_TRUE(OnScreen(fresh) == shown);
+    ShowScoreBar(false);
+}
+
+// The move counter set to the text it shows does nothing (every paint of
+// the board sets it); a new text shows.
+TEST(PlatformBars, MoveCounterSetToItsOwnTextRepaintsNothing)
+{
+    EnsureMainWindow();
+    SizeClient(516, 462);
+    ShowWindowAndSettle();
+    CreateToolbar(nullptr, 0, nullptr, 0, nullptr, 0);
+    ShowToolbar(true);
+    PlaceMoveCounter(142, 5, 120, 19);
+    SetMoveCounterText("1(4) Click");
+    ProcessPendingEvents();
+    QLineEdit* counter = Frame()->findChild<QLineEdit*>();
+    ASSERT_NE(counter, nullptr);
+    struct Case {
+        const char* Text;
+        bool Repaints;
+    };
+    for (const Case& c : {Case{"1(4) Click", false}, Case{"2(4) Clicks", true}, Case{"2(4) Clicks", false}}) {
+        SCOPED_TRACE(c.Text);
+        PaintLog log(counter);
+        SetMoveCounterText(c.Text);
+        ProcessPendingEvents();
+        EXPECT_EQ(MoveCounterText(), c.Text);
+        EXPECT_EQ(counter->text().toStdString(), c.Text);
+        EXPECT_EQ(log.Rects.empty(), !c.Repaints);
+    }
+    // A new toolbar's counter starts empty, whatever the old one showed.
+    CreateToolbar(nullptr, 0, nullptr, 0, nullptr, 0);
+    ShowToolbar(true);
+    SetMoveCounterText("2(4) Clicks");
+    QLineEdit* renewed = Frame()->findChild<QLineEdit*>();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(renewed->text().toStdString(), "2(4) Clicks");
+    ShowToolbar(false);
 }
 
 TEST(PlatformStretch, DibStretchesIntoSurfaceClipped)
