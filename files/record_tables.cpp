@@ -9,7 +9,6 @@
 #include <ctime>
 #include <vector>
 
-#include "dialogs/campaign_dialog.h"
 #include "engine/game_state.h"
 #include "files/record_dialogs.h"
 #include "files/settings_file.h"
@@ -357,17 +356,14 @@ void LoadRecordTables()
     }
 }
 
-void CheckRecords()
+void CheckRecords(double score, int32_t rest)
 {
     // The lists compared against are those of the sheet just finished.
     LoadRecordTables();
-    const int32_t rest = Rest();
-    if (IsScoreOptionOn())
-        Game.Score -= rest;
 
     RecordEntry entry;
-    bool entered = EnterRecord(RecordDialog, HighScoreListItem, Game.Score, true, false,
-                               FormatText("%.0f", Game.Score), HighScoreNameDialogId, entry);
+    bool entered = EnterRecord(RecordDialog, HighScoreListItem, score, true, false, FormatText("%.0f", score),
+                               HighScoreNameDialogId, entry);
     entered |= EnterRecord(RecordDialog, RestListItem, rest, false, true, FormatText("%d", static_cast<int>(rest)),
                            RestNameDialogId, entry);
     if (!entered)
@@ -377,17 +373,9 @@ void CheckRecords()
     ShowNewRecord(RecordDialog);
 }
 
-void CheckCampaignRecords()
+void CheckCampaignRecords(double averageScore, double averageRest)
 {
     LoadRecordTables();
-    // One past the last stage; the campaign dialog brings it back when it
-    // shows the stage.
-    Game.Tane = static_cast<int32_t>(static_cast<uint32_t>(Game.Tane) + 1u);
-
-    const int32_t stages = Game.CampaignStage > 0 ? Game.CampaignStage : 1;
-    const double averageRest = static_cast<double>(Game.RestSum) / stages;
-    const double averageScore = Game.ScoreSum / stages;
-
     RecordEntry entry;
     bool entered = EnterRecord(CampaignRecordDialog, HighScoreListItem, averageScore, true, false,
                                FormatText("%.0f", averageScore), HighScoreNameDialogId, entry);
@@ -399,10 +387,9 @@ void CheckCampaignRecords()
         SaveRecordTables();
         ShowNewRecord(CampaignRecordDialog);
     }
-    ToggleCampaign();
 }
 
-void SaveRecordTables()
+PendingRecordTables RecordTablesToWrite()
 {
     std::vector<TablesToWrite> tables;
     if (RecordDialogDirty && RecordDialog) {
@@ -412,27 +399,40 @@ void SaveRecordTables()
     }
     if (CampaignRecordDialogDirty && CampaignRecordDialog && CampaignDialogHoldsTables())
         tables.push_back({CampaignRecordDialog, CampaignScoreHeader, CampaignClearHeader});
-    if (tables.empty())
-        return;
 
+    PendingRecordTables pending;
     // The sections written now leave their old places and move to the end.
-    std::string tail;
     for (const TablesToWrite& table : tables) {
-        tail += SectionOfList(table.HighScoreHeader, table.Dialog, HighScoreListItem);
-        tail += SectionOfList(table.RestHeader, table.Dialog, RestListItem);
+        pending.Sections += SectionOfList(table.HighScoreHeader, table.Dialog, HighScoreListItem);
+        pending.Sections += SectionOfList(table.RestHeader, table.Dialog, RestListItem);
+        pending.Dialogs.push_back(table.Dialog);
     }
-    const auto startsWrittenSection = [&tables](const std::string& line) {
+    pending.StartsWrittenSection = [tables](const std::string& line) {
         for (const TablesToWrite& table : tables)
             if (line.starts_with(table.HighScoreHeader) || line.starts_with(table.RestHeader))
                 return true;
         return false;
     };
+    return pending;
+}
+
+void RecordTablesWritten(const PendingRecordTables& tables)
+{
+    for (DialogId dialog : tables.Dialogs)
+        DirtyFlagOf(dialog) = 0;
+}
+
+void SaveRecordTables()
+{
+    const PendingRecordTables tables = RecordTablesToWrite();
+    if (tables.Dialogs.empty())
+        return;
     // Without any settings file yet the records make a new one; an existing
     // file that cannot be read is left alone, and the flags stay set for the
     // next try.
     const bool noFileYet = !PathExists(ProgramDirectory + "Kaitel.ini");
-    const SettingsRewrite result = RewriteSettingsFile(std::string(), startsWrittenSection, tail, noFileYet);
+    const SettingsRewrite result = RewriteSettingsFile(std::string(), tables.StartsWrittenSection, tables.Sections,
+                                                       noFileYet);
     if (result == SettingsRewrite::Done || (result == SettingsRewrite::NoOldFile && noFileYet))
-        for (const TablesToWrite& table : tables)
-            DirtyFlagOf(table.Dialog) = 0;
+        RecordTablesWritten(tables);
 }

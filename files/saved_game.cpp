@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -17,6 +16,7 @@
 #include "engine/game_state.h"
 #include "files/record_tables.h"
 #include "files/settings_file.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
@@ -24,7 +24,6 @@
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
-#include "window/toolbar_score_bar.h"
 
 namespace {
 
@@ -66,6 +65,8 @@ enum class SheetRead {
 // it, also when the file has been saved over or damaged since.
 SavedSheet OpenedSheet;
 bool HasOpenedSheet = false;
+// Set from Open until the game it starts has taken the opened sheet.
+bool OpenedSheetWaiting = false;
 // The file read once more for a restart.
 SavedSheet ReplaySheet;
 
@@ -306,8 +307,7 @@ std::string DefaultSaveName()
 {
     for (int n = 1;; ++n) {
         std::string name = "save" + std::to_string(n) + ".ktl";
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(ProgramDirectory + name, error)))
+        if (!PathExists(ProgramDirectory + name))
             return name;
     }
 }
@@ -349,12 +349,6 @@ std::string SavedGameText()
     return text;
 }
 
-void RemoveQuietly(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
-
 }  // namespace
 
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
@@ -379,51 +373,94 @@ void PrepareFileDialog(const std::string& currentFile, const std::string& filter
     }
 }
 
-bool OpenGameFile()
+OpenedGame OpenGameFile()
 {
     PrepareFileDialog(ProgramDirectory, "KTL File", SavedGamePattern);
     if (!ShowFileDialog(FileDialogRecord))
-        return false;
-    const std::string path = FileDialogRecord.FileName;
+        return OpenedGame::Nothing;
+    return OpenSavedGame(FileDialogRecord.FileName);
+}
+
+OpenedGame OpenSavedGame(const std::string& path)
+{
     // A file that cannot be read, or ends within its first three lines,
     // changes nothing: the game goes on as it was, its moves with it.
-    if (ReadSavedSheet(path, ReplaySheet) == SheetRead::Unreadable)
-        return false;
-    Game.HasLoadedGame = true;
-    Game.LoadedGamePath = path;
-    HasOpenedSheet = false;
+    const SheetRead read = ReadSavedSheet(path, ReplaySheet);
+    if (read == SheetRead::Unreadable)
+        return OpenedGame::Nothing;
+    OpenedSheet = ReplaySheet;
+    const SavedSheet& sheet = OpenedSheet;
+    StopAnimTimer();
     Game.MovePos = 0;
     Game.MoveCount = 0;
-    return true;
+    if (read == SheetRead::Refused) {
+        HasOpenedSheet = false;
+        ShowLoadError(FindString(BadSavedGameString));
+        return OpenedGame::NewGame;
+    }
+    Game.HasLoadedGame = true;
+    Game.LoadedGamePath = path;
+    HasOpenedSheet = true;
+    // The game about to start takes the sheet as stored here.
+    OpenedSheetWaiting = true;
+    StoreSheet(sheet);
+    GroupSize() = 0;
+    SetKindCount(sheet.Largest > 3 ? sheet.Largest : 3);
+    Game.Score = sheet.Score;
+
+    Game.CellSize = sheet.CellSize;
+    FileDialogRecord.FileName = sheet.BitmapLine;
+    const TileChange change = LoadChosenTiles();
+
+    if (Game.TileSetType != MichiTiles && sheet.Largest > 5) {
+        // Path tiles without a path-tile image: the file's image is a colour
+        // set (Plain or Animated), or missing.
+        ShowLoadError(FindString(NoPathTilesString));
+        FileDialogRecord.FileName = "dummyfile";
+        LoadChosenTiles();
+        OpenedSheetWaiting = false;
+        return OpenedGame::NewGame;
+    }
+
+    LoadRecordTables();
+    for (int item = CmdCellNormal; item <= CmdCellMicro; ++item)
+        CheckMenuCommand(item, false);
+    for (int item = CmdKinds3; item <= CmdKinds5; ++item)
+        CheckMenuCommand(item, false);
+    CheckMenuCommand(CellSizeCommand(Game.CellSize), true);
+    if (Game.CellNo > Game.MaxKinds)
+        Game.CellNo = Game.MaxKinds;
+    if (Game.CellNo >= 3 && Game.CellNo <= 5)
+        CheckMenuCommand(CmdKinds3 + Game.CellNo - 3, true);
+    SetSheetSize(sheet.Width, sheet.Height);
+    if (change == TileChange::NewGame) {
+        // A tile set of other rules than the file's sheet: a new game of
+        // the new tiles, as a change of tile set always starts one.
+        OpenedSheetWaiting = false;
+        return OpenedGame::NewGame;
+    }
+    return OpenedGame::Opened;
 }
 
 SaveResult WriteSavedGame(const std::string& path)
 {
+    // A line end in the tile path would make a file that reads back as
+    // another sheet, or not at all.
+    if (HoldsLineEnd(BitmapPath))
+        return SaveResult::Failed;
+    const std::string text = SavedGameText();
+    switch (ReplaceFile(path, [&text](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    })) {
+    case FileReplacement::Replaced: return SaveResult::Saved;
     // A file that may not be written is left alone, as one that cannot be
     // created.
-    if (IsFileReadOnly(path))
-        return SaveResult::NotCreated;
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return SaveResult::NotCreated;
-    const std::string text = SavedGameText();
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = FlushFileToDisk(file) && written;
-    written = std::fclose(file) == 0 && written;
-    if (written) {
-        // The complete file takes the old one's place in one step.
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        written = !error;
+    case FileReplacement::ReadOnly:
+    case FileReplacement::NotCreated: return SaveResult::NotCreated;
+    case FileReplacement::NotWritten:
+    case FileReplacement::NotReplaced: break;
     }
-    if (!written) {
-        RemoveQuietly(temporary);
-        return SaveResult::Failed;
-    }
-    const size_t slash = path.find_last_of('/');
-    FlushFolderToDisk(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
-    return SaveResult::Saved;
+    return SaveResult::Failed;
 }
 
 void SaveGame()
@@ -454,76 +491,31 @@ void SaveGame()
     }
 }
 
-void LoadGame()
+LoadedSheetRead ReadLoadedSheet()
 {
-    StopAnimTimer();
     if (!Game.HasLoadedGame)
-        return;
-
-    if (Game.ReplayFlag) {
-        // A restart of the opened game: the cell size, the tile set, the
-        // menus and the window stay as they are.
-        const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, ReplaySheet);
-        const SavedSheet* sheet = &ReplaySheet;
-        if (HasOpenedSheet && (read != SheetRead::Read || !SameSheet(ReplaySheet, OpenedSheet)))
-            sheet = &OpenedSheet;
-        else if (read == SheetRead::Unreadable)
-            return;
-        else if (read == SheetRead::Refused) {
-            ShowLoadError(FindString(BadSavedGameString));
-            StartGame(0);
-            return;
-        }
-        StoreSheet(*sheet);
+        return LoadedSheetRead::Unreadable;
+    if (OpenedSheetWaiting) {
+        // Just opened: the sheet is in place, only the score was reset.
+        OpenedSheetWaiting = false;
         GroupSize() = 0;
-        SetKindCount(sheet->Largest > 3 ? sheet->Largest : 3);
-        Game.Score = sheet->Score;
-        return;
+        Game.Score = OpenedSheet.Score;
+        return LoadedSheetRead::Read;
     }
 
-    const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, OpenedSheet);
-    if (read == SheetRead::Unreadable)
-        return;
-    if (read == SheetRead::Refused) {
-        ShowLoadError(FindString(BadSavedGameString));
-        StartGame(0);
-        return;
-    }
-    HasOpenedSheet = true;
-    const SavedSheet& sheet = OpenedSheet;
-    StoreSheet(sheet);
+    // A restart of the opened game: the cell size, the tile set, the menus
+    // and the window stay as they are.
+    const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, ReplaySheet);
+    const SavedSheet* sheet = &ReplaySheet;
+    if (HasOpenedSheet && (read != SheetRead::Read || !SameSheet(ReplaySheet, OpenedSheet)))
+        sheet = &OpenedSheet;
+    else if (read == SheetRead::Unreadable)
+        return LoadedSheetRead::Unreadable;
+    else if (read == SheetRead::Refused)
+        return LoadedSheetRead::Refused;
+    StoreSheet(*sheet);
     GroupSize() = 0;
-    const int largest = sheet.Largest > 3 ? sheet.Largest : 3;
-    SetKindCount(largest);
-    Game.Score = sheet.Score;
-
-    Game.CellSize = sheet.CellSize;
-    FileDialogRecord.FileName = sheet.BitmapLine;
-    ApplyTileBitmap();
-
-    if (Game.TileSetType != MichiTiles && sheet.Largest > 5) {
-        // Path tiles without a path-tile image: the file's image is a colour
-        // set (Plain or Animated), or missing.
-        ShowLoadError(FindString(NoPathTilesString));
-        FileDialogRecord.FileName = "dummyfile";
-        ApplyTileBitmap();
-        StartGame(0);
-        return;
-    }
-
-    LoadRecordTables();
-    for (int item = CmdCellNormal; item <= CmdCellMicro; ++item)
-        CheckMenuCommand(item, false);
-    for (int item = CmdKinds3; item <= CmdKinds5; ++item)
-        CheckMenuCommand(item, false);
-    CheckMenuCommand(CellSizeCommand(Game.CellSize), true);
-    if (Game.CellNo > Game.MaxKinds)
-        Game.CellNo = Game.MaxKinds;
-    if (Game.CellNo >= 3 && Game.CellNo <= 5)
-        CheckMenuCommand(CmdKinds3 + Game.CellNo - 3, true);
-    SetSheetSize(sheet.Width, sheet.Height);
-    const int top = TopOffset();
-    DrawAllCells(top);
-    DrawScoreIcons(top);
-    UpdateScoreTexts();
+    SetKindCount(sheet->Largest > 3 ? sheet->Largest : 3);
+    Game.Score = sheet->Score;
+    return LoadedSheetRead::Read;
 }

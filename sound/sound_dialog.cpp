@@ -4,6 +4,8 @@
 #include "sound/sound_dialog.h"
 
 #include "engine/game_state.h"
+#include "engine/moves.h"
+#include "files/settings_file.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/background_music.h"
@@ -73,6 +75,11 @@ void TestSelectedSound(DialogId dialog)
 void ChangeFolder(DialogId dialog)
 {
     RunFolderDialog();
+    // The folder shown stays, and with it its files.
+    if (RefuseNameWithLineEnd(ChosenFolder)) {
+        ChosenFolder = DialogItemText(dialog, SoundFolderFieldItem);
+        return;
+    }
     ClearListRows(dialog, WaveListItem);
     SetDialogItemText(dialog, SoundFolderFieldItem, ChosenFolder);
     FillWaveList(dialog, ChosenFolder);
@@ -101,7 +108,11 @@ int SoundDialogProcedure(DialogId dialog, const DialogMessage& message)
         case WaveListItem:
             if (message.Code == ListSelectionChanged) {
                 const int row = SelectedListRow(dialog, WaveListItem);
-                if (row >= 0)
+                if (row < 0)
+                    return 1;
+                if (RefuseNameWithLineEnd(ListRow(dialog, WaveListItem, row)))
+                    SelectListRow(dialog, WaveListItem, -1);
+                else
                     SetSelectedEventFile(dialog, ListRow(dialog, WaveListItem, row));
             }
             return 1;
@@ -121,9 +132,8 @@ int SoundDialogProcedure(DialogId dialog, const DialogMessage& message)
 
 void OpenSoundDialog()
 {
-    Game.Busy = 1;
     StopAnimTimer();
-    Game.AnimState = AnimIdle;
+    DropDisappearing();
     if (SoundDialog != 0 && DialogExists(SoundDialog)) {
         Game.Busy = 0;
         return;

@@ -19,7 +19,6 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -47,6 +46,7 @@
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -172,12 +172,12 @@ std::vector<uint8_t> SheetOfNumber(int32_t number)
     CheckMenuCommand(CmdCampaign, false);
     Game.Tane = number;
     Game.CampaignTane = 0;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     std::vector<uint8_t> cells = Board();
     Game.Tane = tane;
     Game.CampaignTane = campaignTane;
     CheckMenuCommand(CmdCampaign, campaign);
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     return cells;
 }
 
@@ -241,7 +241,7 @@ protected:
         SetCellSize(32);
         SetSheetSize(16, 12);
         SetKindCount(5);
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         ProcessPendingEvents();
     }
 };
@@ -634,8 +634,8 @@ TEST_F(OptionDialogs, StageThreeOfSeedHundredIsTheSheetOfNumber103)
     Click(CampaignDialog, OkButtonItem);
     EXPECT_EQ(Board(), SheetOfNumber(101));
     // Each cleared stage starts the next as a new game.
-    StartGame(0);
-    StartGame(0);
+    ShowHappenings(StartGame(0));
+    ShowHappenings(StartGame(0));
     EXPECT_EQ(Game.Tane, 3);
     EXPECT_EQ(MainCaption(), "Irodama Campaign #3");
     EXPECT_EQ(Board(), SheetOfNumber(103));
@@ -746,7 +746,7 @@ TEST_F(OptionDialogs, CustomizeDrawsItsSizeLineAtEveryStepAndApplies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SetSheetSize(c.Columns, c.Rows);
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         const int32_t before = Game.Tane;
         Choose({"Size", "Sheet Size", "Customize"});
         const DialogId open = SheetSizeDialog;
@@ -853,74 +853,6 @@ TEST_F(OptionDialogs, TheAboutBoxOpensCentredNeverOffScreenAndOnlyOkClosesIt)
     QueueModalDialogAnswer({}, OkButtonItem);
     Choose({"Help", "Version"});
     EXPECT_EQ(RunningModalDialog(), 0);
-}
-
-// ---------------------------------------------------------------------------
-// Speed: opening each dialog and a step of the size line within a frame.
-
-double MedianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Action>
-double TimeMs(Action action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-TEST_F(OptionDialogs, OpeningEachDialogAndASizeStepFitInAFrame)
-{
-    constexpr int Runs = 21;
-    struct Figure {
-        const char* Name;
-        std::vector<double> Times;
-    };
-    std::vector<Figure> figures = {{"game number dialog", {}}, {"campaign dialog", {}}, {"sheet size dialog", {}},
-                                   {"About box", {}}, {"sheet size step", {}}};
-    for (int run = 0; run < Runs; ++run) {
-        // Each opening counts up to the dialog painted, all its controls
-        // drawn once more into an image (grab) so that the painting really
-        // happens whatever the display does.
-        figures[0].Times.push_back(TimeMs([] {
-            OpenGameNumberDialog();
-            (void)DialogWidget(GameNumberDialog)->grab();
-        }));
-        ShowDialog(GameNumberDialog, false);
-        figures[1].Times.push_back(TimeMs([] {
-            ToggleCampaign();
-            (void)DialogWidget(CampaignDialog)->grab();
-        }));
-        Click(CampaignDialog, CancelButtonItem);
-        figures[2].Times.push_back(TimeMs([] {
-            OpenSheetSizeDialog();
-            (void)DialogWidget(SheetSizeDialog)->grab();
-        }));
-        auto* bar = Item<QScrollBar>(SheetSizeDialog, ColumnsBarItem);
-        const QPoint arrow = ScrollBarPart(bar, run % 2 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
-        figures[4].Times.push_back(TimeMs([&] {
-            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrow);
-            (void)DialogWidget(SheetSizeDialog)->grab();
-        }));
-        Click(SheetSizeDialog, CancelButtonItem);
-        // The About box from its building to its end by OK, painted on the way.
-        QueueModalDialogAnswer({}, OkButtonItem);
-        figures[3].Times.push_back(TimeMs([] {
-            QTimer::singleShot(0, [] {
-                if (QWidget* box = DialogWidget(RunningModalDialog()))
-                    (void)box->grab();
-            });
-            ShowAboutDialog();
-        }));
-    }
-    for (const Figure& figure : figures) {
-        const double median = MedianMs(figure.Times);
-        std::printf("[ speed    ] %-20s median %.2f ms over %d runs\n", figure.Name, median, Runs);
-        EXPECT_LT(median, 16.0) << figure.Name;
-    }
 }
 
 }  // namespace

@@ -23,15 +23,18 @@
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "files/saved_game.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
+#include "sound/sound_events.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
 #include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -54,6 +57,16 @@ std::vector<std::string> FolderNames(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The temporary files in a folder: none once a save is over.
+std::vector<std::string> TemporaryNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : FolderNames(folder))
+        if (name.ends_with(".tmp"))
+            names.push_back(name);
     return names;
 }
 
@@ -145,7 +158,7 @@ protected:
         Game.Tane = tane;
         Game.MovePos = 0;
         Game.MoveCount = 0;
-        StartGame(1);
+        ShowHappenings(StartGame(1));
         ProcessPendingEvents();
     }
 
@@ -372,6 +385,57 @@ TEST_F(SavedGame, RefusedFilesStartANewGame)
                 ASSERT_LE(Game.Cells[x][y] & KindMask, Game.CellNo) << c.what;
     }
     EXPECT_EQ(BitmapPath, "dummyfile") << "the path-tile refusal leaves the built-in tiles under that name";
+}
+
+// Opening reads the file first and starts the game once, from what was
+// read: every cell is drawn once and Start sounds once, for a file that
+// opens and for one refused, which gives a new game instead.
+TEST_F(SavedGame, OpeningDrawsTheSheetOnceAndSoundsStartOnce)
+{
+    const std::string folder = ProgramDirectory + "opening_sounds/";
+    std::filesystem::create_directories(folder);
+    WriteMonoWave(folder + "start.wav", std::vector<int16_t>(4410, 1000));
+    const std::string oldFolder = SoundFolder;
+    const std::string oldStart = SoundFiles[int(SoundEvent::Start)];
+    SoundFolder = folder;
+    SoundFiles[int(SoundEvent::Start)] = "start.wav";
+    if (!IsMenuCommandChecked(CmdSound))
+        SendKey('M', true);
+    ProcessPendingEvents();
+    ASSERT_TRUE(IsMenuCommandChecked(CmdSound));
+
+    struct OpeningCase {
+        const char* what;
+        std::string text;
+        int boxes;
+    };
+    const OpeningCase cases[] = {
+        {"a saved game", KtlText("(null)", "32", "7", PlainRows(16, 12)), 0},
+        {"a refused file", KtlText("(null)", "32", "0", PlainRows(7, 6)), 1},
+    };
+    for (const OpeningCase& c : cases) {
+        WriteBytes(Path("once.ktl"), c.text);
+        TakePlayedWaves();
+        EnableCopyLog(true);
+        TakeCopyLog();
+        OpenFile(Path("once.ktl"), c.boxes);
+        const std::vector<SurfaceCopyRecord> copies = TakeCopyLog();
+        EnableCopyLog(false);
+        EXPECT_EQ(MessageTexts().size(), size_t(c.boxes)) << c.what;
+        EXPECT_EQ(Game.HasLoadedGame, c.boxes == 0) << c.what;
+        size_t cellCopies = 0;
+        for (const SurfaceCopyRecord& copy : copies)
+            cellCopies += copy.Source == TileBitmap && copy.Width == Game.CellSize &&
+                          copy.DestinationY < TopOffset() + Game.CellSize * Game.SheetSizeY;
+        EXPECT_EQ(cellCopies, size_t(Game.SheetSizeX * Game.SheetSizeY)) << c.what << ": every cell drawn once";
+        const std::vector<std::string> played = TakePlayedWaves();
+        EXPECT_EQ(std::count(played.begin(), played.end(), folder + "start.wav"), 1) << c.what;
+    }
+
+    SendKey('M', true);
+    ProcessPendingEvents();
+    SoundFolder = oldFolder;
+    SoundFiles[int(SoundEvent::Start)] = oldStart;
 }
 
 TEST_F(SavedGame, PathDigitsOnEveryColourSetAreRefused)
@@ -626,7 +690,9 @@ TEST_F(SavedGame, UndoOnAnOpenedGameKeepsTheCellSizeAndTiles)
     ASSERT_EQ(Game.TileSetType, AnimatedTiles);
     // A move: on the Animated set a click waits for its disappear frames.
     ClickCell(0, 23);
-    for (int i = 0; i < 200 && Game.AnimState != AnimIdle; ++i)
+    // Its twenty frames take a second, longer on a busy machine.
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         Game.AnimState != AnimIdle && std::chrono::steady_clock::now() < end;)
         ProcessPendingEvents(), std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(Game.MovePos, 1);
     SendKey('U', true);
@@ -656,13 +722,32 @@ TEST_F(SavedGame, SavesThatCannotBeWritten)
     EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
     std::filesystem::permissions(Path("old.ktl"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
-    // The name taken by a folder: the file is written, but cannot take its
-    // place.
+    // The name taken by a folder: nothing can take its place.
     std::filesystem::create_directories(Path("taken.ktl/inside"));
     SaveAs(Path("taken.ktl"));
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
     EXPECT_TRUE(std::filesystem::is_directory(Path("taken.ktl/inside")));
-    EXPECT_FALSE(std::filesystem::exists(Path("taken.ktl.tmp")));
+    EXPECT_TRUE(TemporaryNames(ProgramDirectory).empty());
+
+    // Each step of the file layer failing: a file that cannot be created
+    // says nothing, one that cannot be written or put in place says so.
+    const struct {
+        FileReplaceFault fault;
+        std::vector<std::string> messages;
+    } faults[] = {
+        {FileReplaceFault::NoTemporaryFile, {}},
+        {FileReplaceFault::FlushFails, {"Kaitel32-Error: Saveできませんでした"}},
+        {FileReplaceFault::RenameFails, {"Kaitel32-Error: Saveできませんでした"}},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        InjectFileReplaceFault(c.fault);
+        SaveAs(Path("old.ktl"), int(c.messages.size()));
+        InjectFileReplaceFault(FileReplaceFault::None);
+        EXPECT_EQ(MessageTexts(), c.messages);
+        EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
+        EXPECT_TRUE(TemporaryNames(ProgramDirectory).empty());
+    }
 
     // The disk full half-way (a file size limit): the old file stands.
     struct rlimit old;
@@ -676,8 +761,74 @@ TEST_F(SavedGame, SavesThatCannotBeWritten)
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
     EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
-    EXPECT_FALSE(std::filesystem::exists(Path("old.ktl.tmp")));
+    EXPECT_TRUE(TemporaryNames(ProgramDirectory).empty());
     std::filesystem::remove_all(Path("taken.ktl"));
+}
+
+// Names that stand in the folder already are never written through: a
+// planted save1.ktl.tmp link stays a link, and what it names stays as it
+// was. A save over a link rewrites the regular file it names, and leaves a
+// link to anything else alone.
+TEST_F(SavedGame, LinksAreFollowedOnlyToRegularFiles)
+{
+    const std::vector<std::string> rows = PlainRows(16, 12);
+    SetSheet(PlainTiles, rows);
+    Game.Score = 3;
+    const std::string expected = KtlText("(null)", "32", "3", rows);
+    WriteBytes(Path("victim.txt"), "kept");
+    std::filesystem::create_symlink(Path("victim.txt"), Path("save1.ktl.tmp"));
+    SaveAs(Path("save1.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    EXPECT_EQ(std::filesystem::symlink_status(Path("save1.ktl")).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(ReadBytes(Path("save1.ktl")), expected);
+    EXPECT_EQ(ReadBytes(Path("victim.txt")), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("save1.ktl.tmp")));
+
+    std::filesystem::create_directory(Path("elsewhere"));
+    WriteBytes(Path("elsewhere/real.ktl"), "old");
+    std::filesystem::create_symlink("elsewhere/real.ktl", Path("linked.ktl"));
+    SaveAs(Path("linked.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    EXPECT_EQ(std::filesystem::read_symlink(Path("linked.ktl")), "elsewhere/real.ktl");
+    EXPECT_EQ(ReadBytes(Path("elsewhere/real.ktl")), expected);
+    EXPECT_EQ(FolderNames(Path("elsewhere")), std::vector<std::string>{"real.ktl"});
+
+    ASSERT_EQ(mkfifo(Path("elsewhere/fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(Path("elsewhere/fifo"), Path("device.ktl"));
+    SaveAs(Path("device.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("device.ktl")));
+    EXPECT_EQ(std::filesystem::symlink_status(Path("elsewhere/fifo")).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(TemporaryNames(ProgramDirectory), std::vector<std::string>{"save1.ktl.tmp"});
+    std::filesystem::remove_all(Path("elsewhere"));
+    std::filesystem::remove(Path("victim.txt"));
+}
+
+// No line of a saved game holds a line end of its own: a tile path with a
+// CR read from a saved game names no tile image, and a tile path that
+// holds one makes Save fail rather than write a file it cannot read back.
+TEST_F(SavedGame, TilePathsWithLineEndsAreNeverWritten)
+{
+    const std::string tiles = Path("cr\rtiles.bmp");
+    std::filesystem::copy_file(DataDirectory() + "tiles/animated.bmp", tiles);
+    WriteBytes(Path("cr.ktl"), KtlText(tiles, "32", "5", PlainRows(8, 6)));
+    OpenFile(Path("cr.ktl"));
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_FALSE(HoldsLineEnd(BitmapPath)) << BitmapPath;
+    SaveAs(Path("again.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    const std::string saved = ReadBytes(Path("again.ktl"));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 9) << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 9) << saved;
+
+    for (const std::string& path : {std::string("a\rb.bmp"), std::string("a\nb.bmp")}) {
+        BitmapPath = path;
+        SaveAs(Path("broken.ktl"));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
+        EXPECT_FALSE(std::filesystem::exists(Path("broken.ktl")));
+    }
+    UseBuiltInTiles();
+    std::filesystem::remove(tiles);
 }
 
 TEST_F(SavedGame, ReadOnlyFoldersOpenAndRefuseSaves)
@@ -686,22 +837,25 @@ TEST_F(SavedGame, ReadOnlyFoldersOpenAndRefuseSaves)
     std::filesystem::create_directory(folder);
     WriteBytes(folder + "kept.ktl", KtlText("(null)", "32", "7", PlainRows(8, 6)));
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A user whom the system lets write anyway (root) meets the folder as
+    // everybody else does through the file layer's own failure.
     const bool writable = std::ofstream(folder + "probe").good();
+    if (writable)
+        std::filesystem::remove(folder + "probe");
 
     OpenFile(folder + "kept.ktl");
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(SheetRows(), PlainRows(8, 6));
     EXPECT_EQ(Game.Score, 7);
 
-    if (!writable) {
-        SaveAs(folder + "kept.ktl", 0);
-        EXPECT_TRUE(MessageTexts().empty()) << "a file that cannot be created is not reported";
-        EXPECT_EQ(ReadBytes(folder + "kept.ktl"), KtlText("(null)", "32", "7", PlainRows(8, 6)));
-    }
+    InjectFileReplaceFault(writable ? FileReplaceFault::NoTemporaryFile : FileReplaceFault::None);
+    SaveAs(folder + "kept.ktl", 0);
+    InjectFileReplaceFault(FileReplaceFault::None);
+    EXPECT_TRUE(MessageTexts().empty()) << "a file that cannot be created is not reported";
+    EXPECT_EQ(ReadBytes(folder + "kept.ktl"), KtlText("(null)", "32", "7", PlainRows(8, 6)));
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"kept.ktl"});
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     std::filesystem::remove_all(folder);
-    if (writable)
-        GTEST_SKIP() << "this user writes into read-only folders";
 }
 
 TEST(PrepareFileDialog, FolderAndNameFromTheCurrentFile)

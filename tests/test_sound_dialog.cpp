@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
@@ -179,6 +181,50 @@ TEST_F(SoundDialogs, OpensWithTheEventsAndTheSortedWaveFilesOfTheFolder)
     SaveShot(PlatformInternal::DialogWidget(SoundDialog), "sound_dialog.png");
 }
 
+// The x of the rightmost dark pixel in a band of an image, -1 if none.
+int LastInk(const QImage& image, QRect band)
+{
+    band &= image.rect();
+    for (int x = band.right(); x >= band.left(); --x)
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+TEST_F(SoundDialogs, EveryFileNameStartsInTheSameColumnAndShowsWhole)
+{
+    auto* list = qobject_cast<QListWidget*>(PlatformInternal::DialogItemWidget(SoundDialog, SoundEventListItem));
+    ASSERT_NE(list, nullptr);
+    // The labels are padded alike; in this font Campaign Clear's is the
+    // widest, as long as two tab stops.
+    const std::vector<int> first = PlatformInternal::ListRowColumnStarts(SoundDialog, SoundEventListItem, 0);
+    ASSERT_EQ(first.size(), 2u);
+    for (int row = 1; row < SoundEventCount; ++row)
+        EXPECT_EQ(PlatformInternal::ListRowColumnStarts(SoundDialog, SoundEventListItem, row), first)
+            << Labels[row];
+
+    // Drawn: the whole of each name lies inside the list, clear of the
+    // scroll bar; the selection is moved off the rows looked at.
+    const QFontMetrics metrics(list->font());
+    ClickListRow(SoundDialog, SoundEventListItem, std::string(Labels[6]));
+    list->scrollToTop();
+    ProcessPendingEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    for (int row : {0, 1, 4, 5}) {
+        SCOPED_TRACE(Labels[row]);
+        const QRect band = list->visualItemRect(list->item(row));
+        ASSERT_LE(band.bottom(), image.height()) << "the row shows";
+        const int start = PlatformInternal::ListRowColumnStarts(SoundDialog, SoundEventListItem, row).back();
+        const int end = start + metrics.horizontalAdvance(QString::fromStdString(SoundFiles[row]));
+        EXPECT_LE(end, image.width());
+        const int ink = LastInk(image, band);
+        EXPECT_GT(ink, end - metrics.horizontalAdvance("v")) << "the last letter is drawn";
+        EXPECT_LT(ink, end);
+    }
+    SaveShot(PlatformInternal::DialogWidget(SoundDialog), "sound_dialog_columns.png");
+}
+
 TEST_F(SoundDialogs, EditsTestAndOkOrCancel)
 {
     // Choices are only names, kept in the entries until OK.
@@ -333,6 +379,55 @@ TEST_F(SoundDialogs, FolderDialogCancelAndCloseBoxGiveTheStoredFolder)
     EXPECT_EQ(DialogItemText(SoundDialog, SoundFolderFieldItem), SoundFolder);
 }
 
+// A folder or a file whose name holds a line end cannot be kept in
+// Kaitel.ini: choosing one brings the message, and the choice before it
+// stays, up to OK.
+TEST_F(SoundDialogs, NamesWithLineEndsAreRefused)
+{
+    ClickButton(SoundDialog, CancelButtonItem);
+    const std::string folder = Root + "lines/";
+    fs::create_directories(folder + "kept");
+    fs::create_directories(folder + "with\nbreak");
+    WriteWave(folder + "kept/bad\nname.wav");
+    WriteWave(folder + "kept/cr\rname.wav");
+    WriteWave(folder + "kept/good.wav");
+    SoundFolder = folder + "kept/";
+    SendCommand(CmdSelectSound);
+    ASSERT_NE(SoundDialog, 0);
+    TakeMessageBoxLog();
+
+    InFolderDialog([folder](DialogId dialog) {
+        const TreeItem broken = FindItem(dialog, PathTexts(folder + "with\nbreak"));
+        ASSERT_NE(broken, 0);
+        ClickTreeItem(dialog, broken);
+        ClickButton(dialog, OkButtonItem);
+    });
+    QueueMessageBoxAnswer(AnswerOk);
+    ClickButton(SoundDialog, ChangeFolderButtonItem);
+    std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "改行を含むファイル名は使用できません");
+    EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+    EXPECT_EQ(DialogItemText(SoundDialog, SoundFolderFieldItem), folder + "kept/");
+    EXPECT_EQ(ChosenFolder, folder + "kept/");
+
+    for (const std::string name : {"bad\nname.wav", "cr\rname.wav"}) {
+        SCOPED_TRACE(name);
+        QueueMessageBoxAnswer(AnswerOk);
+        ClickListRow(SoundDialog, WaveListItem, name);
+        log = TakeMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, "改行を含むファイル名は使用できません");
+        EXPECT_EQ(ListRow(SoundDialog, SoundEventListItem, 0), std::string(Labels[0]) + "tada.wav");
+    }
+    ClickListRow(SoundDialog, WaveListItem, "good.wav");
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+    ClickButton(SoundDialog, OkButtonItem);
+    EXPECT_EQ(SoundFolder, folder + "kept/");
+    EXPECT_EQ(SoundFiles[0], "good.wav");
+    fs::remove_all(folder);
+}
+
 // The dialogs on this machine's own folders: the tree is read lazily, so
 // that opening never waits for a whole disk.
 TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)
@@ -344,12 +439,21 @@ TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)
         SendCommand(CmdSelectSound);
         const double soundMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
         double folderMs = 0;
-        std::vector<std::string> drives;
+        std::vector<std::string> drives, read;
         before = std::chrono::steady_clock::now();
         InFolderDialog([&](DialogId dialog) {
             folderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
             for (TreeItem drive : TreeItemChildren(dialog, FolderTreeItem, TreeTopLevel))
                 drives.push_back(TreeItemText(dialog, FolderTreeItem, drive));
+            // The folders whose folders were read.
+            for (QTreeWidgetItem* item : Tree(dialog)->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive)) {
+                if (item->childCount() == 0)
+                    continue;
+                QString path;
+                for (QTreeWidgetItem* at = item; at; at = at->parent())
+                    path = at->text(0) + (at->text(0).endsWith('/') ? "" : "/") + path;
+                read.push_back(path.toStdString());
+            }
             if (folder == "/")
                 SaveShot(PlatformInternal::DialogWidget(dialog), "folder_dialog_root.png");
             ClickButton(dialog, CancelButtonItem);
@@ -358,7 +462,11 @@ TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)
         ASSERT_FALSE(drives.empty());
         EXPECT_EQ(drives.front(), "/");
         std::printf("%s: sound dialog %.1f ms, folder dialog %.1f ms\n", folder.c_str(), soundMs, folderMs);
-        EXPECT_LT(folderMs, 500.0) << folder;
+        // Only the folders above the stored one, whatever the disk holds
+        // beside them ("/" itself is shown closed).
+        EXPECT_EQ(read.empty(), folder == "/") << folder;
+        for (const std::string& path : read)
+            EXPECT_EQ(folder.rfind(path, 0), 0u) << path << " was read for " << folder;
         ClickButton(SoundDialog, CancelButtonItem);
     }
     SendCommand(CmdSelectSound);

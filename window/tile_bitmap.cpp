@@ -6,9 +6,11 @@
 #include "engine/game_state.h"
 #include "engine/sheet_generator.h"
 #include "files/settings_file.h"
+#include "files/text_helpers.h"
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/presenter.h"
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/toolbar_score_bar.h"
@@ -153,10 +155,12 @@ void DrawKindIcons()
     }
 }
 
-void ApplyTileBitmap()
+TileChange LoadChosenTiles()
 {
     StopAnimTimer();
-    BitmapPath = FileDialogRecord.FileName;
+    // A path with a line end (the first line of a saved game may hold a
+    // CR) names no tile image the settings could keep: the built-in tiles.
+    BitmapPath = HoldsLineEnd(FileDialogRecord.FileName) ? std::string() : FileDialogRecord.FileName;
     int oldType = Game.TileSetType;
     LoadTileBitmap(!BitmapPath.empty() && FileExists(BitmapPath) ? BitmapPath : std::string());
     int newType = Game.TileSetType;
@@ -166,9 +170,7 @@ void ApplyTileBitmap()
     if (oldType != NoTileSet && (newType == MichiTiles) == (oldType == MichiTiles)) {
         // The same rules (the same set, or Plain and Animated, which share
         // them): the game goes on in the new look.
-        RedrawBoard();
-        UpdateCaption();
-        return;
+        return TileChange::SameRules;
     }
     if (oldType == MichiTiles) {
         CheckMenuCommand(CmdKinds3, false);
@@ -176,9 +178,19 @@ void ApplyTileBitmap()
         CheckMenuCommand(CmdKinds5, true);
         Game.CellNo = 5;
     }
-    DrawFrame(TopOffset());
-    DrawScoreIcons(TopOffset());
-    StartGame(0);
+    return TileChange::NewGame;
+}
+
+void ApplyTileBitmap()
+{
+    if (LoadChosenTiles() == TileChange::NewGame) {
+        DrawFrame(TopOffset());
+        DrawScoreIcons(TopOffset());
+        ShowHappenings(StartGame(0));
+    } else {
+        RedrawBoard();
+        SetMainCaption(CaptionText());
+    }
 }
 
 int SetCellSize(int size)
