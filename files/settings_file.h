@@ -16,6 +16,8 @@ bool FileExists(const std::string& path);
 // opened. Lines end in LF; a line written on the original platform (not
 // UTF-8) comes converted from CP932, line by line.
 bool ReadSettingsText(std::string& text);
+// True when anything (even what cannot be read) stands at Kaitel.ini's name.
+bool SettingsFileExists();
 
 // Lookups in the whole file text. A null text gives the default. The section
 // is the bare name (system, Sound); the tag of GetIniString is the bare name

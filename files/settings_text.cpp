@@ -459,3 +459,8 @@ bool FileExists(const std::string& path)
 {
     return IsRegularFile(path);
 }
+
+bool SettingsFileExists()
+{
+    return PathExists(ProgramDirectory + SettingsFileName);
+}

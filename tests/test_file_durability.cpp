@@ -76,9 +76,9 @@ TEST(FileDurability, TemporaryFileBeforeTheRenameAndFolderAfterIt)
 
     // The record tables are written the same way.
     Flushes.clear();
-    RecordDialogDirty = 1;
+    SheetRecords.Dirty = true;
     LoadRecordTables();
-    RecordDialogDirty = 1;
+    SheetRecords.Dirty = true;
     SaveRecordTables();
     ASSERT_EQ(Flushes.size(), 2u);
     EXPECT_EQ(Flushes[0].Path, Folder() + "/Kaitel.tmp");

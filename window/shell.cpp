@@ -2,6 +2,7 @@
 
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
+#include "dialogs/record_dialogs.h"
 #include "dialogs/sheet_size_dialog.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
@@ -9,7 +10,6 @@
 #include "engine/move_dialog.h"
 #include "engine/moves.h"
 #include "engine/sheet_generator.h"
-#include "files/record_dialogs.h"
 #include "files/record_tables.h"
 #include "files/saved_game.h"
 #include "files/settings_file.h"
@@ -347,7 +347,6 @@ bool StartProgram()
     CreateToolbarWindow();
     CreateScoreBarWindow();
     CreateGameNumberDialog();
-    CreateRecordDialogs();
     SetAccelerators(AcceleratorResource, AcceleratorResourceCount);
 
     LoadSettings();
