@@ -112,7 +112,9 @@ void SaveRecordTables();
 // The pairs that are Dirty, as a rewrite of Kaitel.ini carries them: their
 // sections (lines ending in LF), which go to the end of the file, and the
 // old lines they replace (a line for which StartsWrittenSection is true
-// begins a stretch left out).
+// begins a stretch left out). Exit writes them in the settings' own
+// rewrite, so that the file never holds the new settings with the old
+// records. No Tables when nothing waits.
 struct PendingRecordTables {
     std::string Sections;
     std::vector<RecordTables*> Tables;

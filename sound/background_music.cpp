@@ -101,7 +101,7 @@ void ToggleMusic()
         return;
     }
     PrepareFileDialog(MidiPath, "MIDI File", "*.mid;*.rmi");
-    if (!ShowFileDialog(FileDialogRecord)) {
+    if (!ShowFileDialog(FileDialogRecord) || RefuseNameWithLineEnd(FileDialogRecord.FileName)) {
         CheckMenuCommand(CmdBgm, false);
         return;
     }

@@ -1,5 +1,6 @@
 #include "window/shell.h"
 
+#include "dialogs/about_dialog.h"
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/record_dialogs.h"
@@ -83,8 +84,13 @@ void BitmapCommand()
     FileDialogRecord.Places = {DataDirectory() + "tiles/"};
     const bool chosen = ShowFileDialog(FileDialogRecord);
     FileDialogRecord.Places.clear();
-    if (chosen)
-        ApplyTileBitmap();
+    if (!chosen)
+        return;
+    if (RefuseNameWithLineEnd(FileDialogRecord.FileName)) {
+        FileDialogRecord.FileName = BitmapPath;
+        return;
+    }
+    ApplyTileBitmap();
 }
 
 void OpenCommand()
@@ -369,10 +375,9 @@ void ExitProgram()
 
     // Without a TileBitmap the settings were never read in full; writing them
     // now would lose what the file holds.
-    if (TileBitmap >= 0 && !TileDib.Block.empty()) {
+    // The settings and the record tables go in one rewrite.
+    if (TileBitmap >= 0 && !TileDib.Block.empty())
         SaveSettings();
-        SaveRecordTables();
-    }
 
     if (FileExists(MidiPath) && IsMenuCommandChecked(CmdBgm))
         StopMusic();
