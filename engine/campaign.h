@@ -18,7 +18,7 @@ void LeaveCampaign();
 // the next stage when it was cleared, the records after the last one. True
 // when the campaign is over; finishedSeed is then the seed of its last sheet.
 bool EndCampaignStage(Happenings& happened, int32_t& finishedSeed);
-// The averages of score and rest per stage; none is over no stages.
+// The score and the rest per stage, over that many stages.
 struct CampaignAverages {
     double Score = 0;
     double Rest = 0;

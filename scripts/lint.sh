@@ -58,4 +58,4 @@ if [ -n "$findings" ] || [ "$status" != 0 ]; then
   printf '%s\n' "$findings" >&2
   exit 1
 fi
-echo "Lint passed: clang builds without a warning, the rule tests pass, clang-tidy finds nothing."
+echo "Lint passed: clang builds without a warning, the rule and file-value tests pass, clang-tidy finds nothing."
