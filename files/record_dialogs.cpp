@@ -4,6 +4,7 @@
 
 #include "engine/campaign.h"
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "files/record_tables.h"
 #include "files/text_helpers.h"
 #include "platform/platform.h"
@@ -171,7 +172,7 @@ void HideRecordDialogs()
 void ShowRecords()
 {
     StopAnimTimer();
-    const DialogId dialog = IsCampaignMode() ? CampaignRecordDialog : RecordDialog;
+    const DialogId dialog = Options.Campaign ? CampaignRecordDialog : RecordDialog;
     PlaySoundFile(SoundEvent::Score);
     const PlatformPoint corner = MainWindowPosition();
     MoveDialog(dialog, corner.X, corner.Y, true);

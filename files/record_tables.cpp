@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "files/record_dialogs.h"
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
@@ -43,7 +44,7 @@ const char* const CampaignClearHeader = "[CampaignClear]";
 
 DialogId DialogOfCurrentMode()
 {
-    return IsCampaignMode() ? CampaignRecordDialog : RecordDialog;
+    return Options.Campaign ? CampaignRecordDialog : RecordDialog;
 }
 
 int32_t& DirtyFlagOf(DialogId dialog)

@@ -14,6 +14,7 @@
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
@@ -367,7 +368,7 @@ TEST_F(BoardWindow, MenuFixUpKeepsExactlyOneOfAutoAndShift)
     MenuFixUp();
     EXPECT_FALSE(IsSubMenuEnabled(OptionMenuPosition, BarOptionMenuPosition));
 
-    CheckMenuCommand(CmdScoreBar, false);
+    SetOptionTick(CmdScoreBar, false);
     struct Case {
         bool autoBefore, shiftBefore, autoAfter, shiftAfter;
     };
@@ -378,14 +379,14 @@ TEST_F(BoardWindow, MenuFixUpKeepsExactlyOneOfAutoAndShift)
         {true, false, true, false},
     };
     for (const Case& c : cases) {
-        CheckMenuCommand(CmdAuto, c.autoBefore);
-        CheckMenuCommand(CmdShift, c.shiftBefore);
+        SetOptionTick(CmdAuto, c.autoBefore);
+        SetOptionTick(CmdShift, c.shiftBefore);
         MenuFixUp();
         EXPECT_TRUE(IsSubMenuEnabled(OptionMenuPosition, BarOptionMenuPosition));
         EXPECT_EQ(IsMenuCommandChecked(CmdAuto), c.autoAfter);
         EXPECT_EQ(IsMenuCommandChecked(CmdShift), c.shiftAfter);
     }
-    CheckMenuCommand(CmdScoreBar, true);
+    SetOptionTick(CmdScoreBar, true);
     MenuFixUp();
 }
 

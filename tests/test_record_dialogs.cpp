@@ -26,6 +26,7 @@
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/presenter.h"
@@ -88,14 +89,14 @@ protected:
 
     void SetUp() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         HideRecordDialogs();
         ProcessPendingEvents();
     }
 
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.CampaignTane = 0;
         HideRecordDialogs();
         ProcessPendingEvents();
@@ -175,7 +176,7 @@ TEST_F(RecordDialogs, ViewButtonsSwitchTablesAndTitles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highTitle);
-        CheckMenuCommand(CmdCampaign, c.campaign);
+        SetOptionTick(CmdCampaign, c.campaign);
         const auto expectView = [&c](bool rest) {
             EXPECT_EQ(DialogItemText(c.dialog, RecordTitleItem), rest ? c.restTitle : c.highTitle);
             EXPECT_EQ(IsDialogItemVisible(c.dialog, RestListItem), rest);
@@ -237,7 +238,7 @@ TEST_F(RecordDialogs, MatrixTextStandsAtTheSamePlaceInBothTitles)
 
 TEST_F(RecordDialogs, CampaignDialogShowsTheStageAndTheAveragesSoFar)
 {
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     const struct {
         const char* name;
         int32_t tane, stages, rest, seed;
@@ -275,7 +276,7 @@ TEST_F(RecordDialogs, PointerOverTheBoardHidesEitherDialog)
 {
     for (bool campaign : {false, true}) {
         SCOPED_TRACE(campaign ? "campaign" : "normal play");
-        CheckMenuCommand(CmdCampaign, campaign);
+        SetOptionTick(CmdCampaign, campaign);
         const DialogId dialog = campaign ? CampaignRecordDialog : RecordDialog;
         Show();
         ASSERT_TRUE(IsDialogVisible(dialog));

@@ -26,6 +26,7 @@
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/presenter.h"
@@ -225,16 +226,16 @@ protected:
         ForgetTables();
         std::filesystem::remove(SettingsPath());
         std::filesystem::remove(ProgramDirectory + "Kaitel.tmp");
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         UseSheetSize(16, 12, 5);
         TakeMessageBoxLog();
     }
 
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         Game.CampaignTane = 0;
         HideRecordDialogs();
         ForgetTables();
@@ -337,7 +338,7 @@ TEST_F(RecordTables, SheetWithoutRecordAsksNothingAndShowsNothing)
 
 TEST_F(RecordTables, ScoreOptionTakesTheRestOffTheScoreForGood)
 {
-    CheckMenuCommand(CmdScoreOption, true);
+    SetOptionTick(CmdScoreOption, true);
     FinishWithName(80, 12, "Jiro");
     EXPECT_EQ(Game.Score, 68);
     EXPECT_EQ(Values(RecordDialog, HighScoreListItem),
@@ -497,7 +498,7 @@ TEST_F(RecordTables, RestTableFormatsAndDefaults)
     EXPECT_EQ(Values(RecordDialog, RestListItem), std::vector<std::string>{"3"});
     EXPECT_EQ(Values(RecordDialog, HighScoreListItem), WithEntry(DefaultScores, -1, "")) << "no [S...] section";
 
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     LoadRecordTables();
     EXPECT_EQ(DialogItemText(CampaignRecordDialog, RecordTitleItem), "High Score Record - Campaign");
     EXPECT_EQ(Values(CampaignRecordDialog, RestListItem), std::vector<std::string>{"2.46"});
@@ -732,7 +733,7 @@ protected:
     // sums before it are chosen so that they end as given.
     static void FinishCampaign(int stages, double scoreSum, int32_t restSum, const std::string& name)
     {
-        CheckMenuCommand(CmdCampaign, true);
+        SetOptionTick(CmdCampaign, true);
         LoadRecordTables();
         Game.CampaignStage = stages;
         Game.CampaignRest = 44;
@@ -803,10 +804,10 @@ TEST_F(CampaignRecords, NormalRecordSurvivesTheCampaignsWriting)
 
     // Both are read back from the file.
     ForgetTables();
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     LoadRecordTables();
     EXPECT_EQ(Names(CampaignRecordDialog, HighScoreListItem)[0], "Hanako");
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdCampaign, false);
     LoadRecordTables();
     EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[4], "Taro");
 }

@@ -11,6 +11,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/option_ticks.h"
 #include "window/presenter.h"
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
@@ -467,9 +468,8 @@ TileChange LoadChosenTiles()
     if (newType == oldType)
         return TileChange::SameRules;
     if (oldType == MichiTiles) {
-        CheckMenuCommand(CmdKinds3, false);
-        CheckMenuCommand(CmdKinds4, false);
-        CheckMenuCommand(CmdKinds5, true);
+        Options.Kinds = 5;
+        ShowOptionTicks();
         Game.CellNo = 5;
         return TileChange::NewGame;
     }
@@ -499,9 +499,8 @@ int SetCellSize(int size)
     bool misfit = (oldSize * Game.SheetSizeX) % size != 0 || (oldSize * Game.SheetSizeY) % size != 0;
     Game.SheetSizeX = oldSize * Game.SheetSizeX / size;
     Game.SheetSizeY = oldSize * Game.SheetSizeY / size;
-    if (CellSizeCommand(oldSize) != 0)
-        CheckMenuCommand(CellSizeCommand(oldSize), false);
-    CheckMenuCommand(CellSizeCommand(size), true);
+    Options.CellSize = size;
+    ShowOptionTicks();
     Game.CellSize = size;
     ScaleTiles();
     if (misfit)
