@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: once normally (build-test/, which also
 # holds the benchmarks), once on the null backend (build-null/) and once with
-# the address and undefined-behaviour sanitizers (build-asan/). Also checks
+# the address and undefined-behaviour sanitizers (build-asan/); then builds it
+# with clang and lints it (scripts/lint.sh, build-clang/). Also checks
 # that only platform/ sees the toolkit and system headers, that engine/ sees
 # only itself, that the shipped program carries no test hook and that the
 # rule tests load no toolkit. Each build folder has its own options, given in
@@ -33,3 +34,7 @@ cmake -S . -B build-asan "${common[@]}" -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=OFF 
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --no-tests=error --output-on-failure -j"$jobs")
+
+# The second compiler and the linter: clang with warnings as errors
+# (build-clang/), the rule tests there, clang-tidy over the game's code.
+bash scripts/lint.sh

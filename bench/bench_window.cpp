@@ -1,15 +1,18 @@
 // Timings of the same moves inside the program, run offscreen with the
 // window sized to the largest sheet: the times include drawing the changed
 // cells into the window's back buffer. Also drawing every cell, saving,
-// reading and opening a saved game of the full sheet, and a step of the
-// keyboard cursor.
+// reading and opening a saved game of the full sheet, refusing a huge one,
+// and a step of the keyboard cursor.
 //
 //   kaitel_bench_window --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "bench/bench_moves.h"
 #include "files/saved_game.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
@@ -92,6 +95,28 @@ void BM_OpenSavedGame(benchmark::State& state)
     Game.LoadedGamePath.clear();
 }
 
+// The Open of a 2 GB file (nothing written in it), as a player chooses it:
+// refused with its message, answered at once, and a new game started.
+void BM_OpenRefusedHugeFile(benchmark::State& state)
+{
+    UseLargestSheet(PlainTiles);
+    const std::string path = ProgramDirectory + "huge.ktl";
+    std::filesystem::remove(path);
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, uintmax_t(2) << 30);
+    for (auto _ : state) {
+        QueueFileDialogAnswer(path);
+        QueueMessageBoxAnswer(AnswerOk);
+        // As the Open command goes on from the refusal: a new game.
+        if (OpenGameFile() == OpenedGame::NewGame)
+            ShowHappenings(StartGameInsteadOfOpened());
+    }
+    if (Game.HasLoadedGame || !TakeMessageBoxLog().size())
+        state.SkipWithError("the file was not refused");
+    std::filesystem::remove(path);
+    UseLargestSheet(PlainTiles);
+}
+
 // A step of the keyboard cursor, back and forth across the middle of the
 // sheet. Argument 0: inside one group covering the whole sheet, where only the
 // two cells are drawn. Argument 1: between the two halves of the sheet, 16000
@@ -123,6 +148,7 @@ BENCHMARK(BM_DrawAllCells)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveGameWriting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGameReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSavedGame)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRefusedHugeFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyboardCursorStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int RunBenchmarks()

@@ -3,6 +3,8 @@
 // registers one. The board stays playable while it is shown.
 #include "dialogs/game_number_dialog.h"
 
+#include <algorithm>
+
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
@@ -170,6 +172,7 @@ std::vector<std::string> SpecialNumberEntries()
 {
     std::vector<std::string> entries;
     const int count = ListRowCount(GameNumberDialog, SpecialNumberListItem);
+    entries.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         entries.push_back(ListRow(GameNumberDialog, SpecialNumberListItem, i));
     return entries;

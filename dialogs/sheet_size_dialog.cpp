@@ -1,4 +1,4 @@
-// The custom sheet size dialog, the kind count and the About box.
+// The custom sheet size dialog and the kind count.
 #include "dialogs/sheet_size_dialog.h"
 
 #include <cstdio>
@@ -91,30 +91,6 @@ int SheetSizeDialogProcedure(DialogId dialog, const DialogMessage& message)
     }
 }
 
-// Opens centred over the main window, never off the top or left of the
-// screen, each time it is shown or hidden.
-int AboutDialogProcedure(DialogId dialog, const DialogMessage& message)
-{
-    switch (message.Kind) {
-    case DialogMessageKind::Show: {
-        const PlatformRect main = MainWindowRect();
-        const PlatformRect box = DialogRect(dialog);
-        int left = (box.Left - box.Right) / 2 + (main.Left + main.Right) / 2;
-        int top = (box.Top - box.Bottom) / 2 + (main.Top + main.Bottom) / 2;
-        MoveDialog(dialog, left < 0 ? 0 : left, top < 0 ? 0 : top, true);
-        return 1;
-    }
-    case DialogMessageKind::Command:
-        // Only OK (or Enter) closes it; Escape is not heard.
-        if (message.Id != OkButtonItem)
-            return 0;
-        EndModalDialog(dialog, 1);
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 void CloseSheetSizeDialog()
@@ -150,9 +126,4 @@ int SetKindCount(int kinds)
     // The score bar shows one icon per kind.
     DrawScoreIcons(TopOffset());
     return 1;
-}
-
-int ShowAboutDialog()
-{
-    return RunModalDialog(AboutDialogResource, AboutDialogProcedure);
 }

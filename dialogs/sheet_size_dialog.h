@@ -1,4 +1,4 @@
-// The custom sheet size dialog, the kind count and the About box.
+// The custom sheet size dialog and the kind count.
 #pragma once
 
 #include "platform/platform.h"
@@ -12,5 +12,3 @@ void CloseSheetSizeDialog();
 // Limits the count to MaxKinds and moves the Number tick; 1 when CellNo
 // changed.
 int SetKindCount(int kinds);
-// Runs the About box modally; its result is 1 once OK closed it.
-int ShowAboutDialog();

@@ -390,7 +390,7 @@ void CheckCampaignRecords(double averageScore, double averageRest)
     }
 }
 
-void SaveRecordTables()
+PendingRecordTables RecordTablesToWrite()
 {
     std::vector<TablesToWrite> tables;
     if (RecordDialogDirty && RecordDialog) {
@@ -400,27 +400,40 @@ void SaveRecordTables()
     }
     if (CampaignRecordDialogDirty && CampaignRecordDialog && CampaignDialogHoldsTables())
         tables.push_back({CampaignRecordDialog, CampaignScoreHeader, CampaignClearHeader});
-    if (tables.empty())
-        return;
 
+    PendingRecordTables pending;
     // The sections written now leave their old places and move to the end.
-    std::string tail;
     for (const TablesToWrite& table : tables) {
-        tail += SectionOfList(table.HighScoreHeader, table.Dialog, HighScoreListItem);
-        tail += SectionOfList(table.RestHeader, table.Dialog, RestListItem);
+        pending.Sections += SectionOfList(table.HighScoreHeader, table.Dialog, HighScoreListItem);
+        pending.Sections += SectionOfList(table.RestHeader, table.Dialog, RestListItem);
+        pending.Dialogs.push_back(table.Dialog);
     }
-    const auto startsWrittenSection = [&tables](const std::string& line) {
+    pending.StartsWrittenSection = [tables](const std::string& line) {
         for (const TablesToWrite& table : tables)
             if (line.starts_with(table.HighScoreHeader) || line.starts_with(table.RestHeader))
                 return true;
         return false;
     };
+    return pending;
+}
+
+void RecordTablesWritten(const PendingRecordTables& tables)
+{
+    for (DialogId dialog : tables.Dialogs)
+        DirtyFlagOf(dialog) = 0;
+}
+
+void SaveRecordTables()
+{
+    const PendingRecordTables tables = RecordTablesToWrite();
+    if (tables.Dialogs.empty())
+        return;
     // Without any settings file yet the records make a new one; an existing
     // file that cannot be read is left alone, and the flags stay set for the
     // next try.
     const bool noFileYet = !PathExists(ProgramDirectory + "Kaitel.ini");
-    const SettingsRewrite result = RewriteSettingsFile(std::string(), startsWrittenSection, tail, noFileYet);
+    const SettingsRewrite result = RewriteSettingsFile(std::string(), tables.StartsWrittenSection, tables.Sections,
+                                                       noFileYet);
     if (result == SettingsRewrite::Done || (result == SettingsRewrite::NoOldFile && noFileYet))
-        for (const TablesToWrite& table : tables)
-            DirtyFlagOf(table.Dialog) = 0;
+        RecordTablesWritten(tables);
 }

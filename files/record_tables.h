@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "files/text_helpers.h"
+#include "platform/platform.h"
 
 // One flag per record dialog: set when a record has been entered into its
 // lists, cleared once its tables are written. A record of normal play thus
@@ -26,6 +29,21 @@ void CheckRecords(double score, int32_t rest);
 void CheckCampaignRecords(double averageScore, double averageRest);
 // Writes the tables of every record dialog whose flag is set.
 void SaveRecordTables();
+
+// The tables whose flag is set, as a rewrite of Kaitel.ini carries them:
+// their sections (lines ending in LF), which go to the end of the file, and
+// the old lines they replace (a line for which StartsWrittenSection is true
+// begins a stretch left out). Exit writes them in the settings' own
+// rewrite, so that the file never holds the new settings with the old
+// records. No Dialogs when nothing waits.
+struct PendingRecordTables {
+    std::string Sections;
+    std::function<bool(const std::string&)> StartsWrittenSection;
+    std::vector<DialogId> Dialogs;
+};
+PendingRecordTables RecordTablesToWrite();
+// Clears the flags of tables that have been written.
+void RecordTablesWritten(const PendingRecordTables& tables);
 
 // The current local date and time as "(yy/mm/dd hh:mm:ss)".
 std::string RecordDate();

@@ -3,11 +3,12 @@
 // dialog's preparation.
 #include "files/saved_game.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "dialogs/sheet_size_dialog.h"
@@ -15,6 +16,7 @@
 #include "engine/game_state.h"
 #include "files/record_tables.h"
 #include "files/settings_file.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
@@ -29,6 +31,13 @@ namespace {
 // A line of the file is read into a buffer of 1024 bytes: what a longer line
 // holds beyond 1023 bytes is dropped.
 constexpr size_t MaxLineBytes = 1023;
+
+// More than any saved game can hold: its three head lines and the 160 rows
+// of the tallest sheet (cell size 4), each of 1023 bytes and a line end,
+// come to 167 KB, and the largest sheet as Save writes it to 33 KB. A larger
+// file is refused before any of it is looked at, and no reading goes on for
+// longer than this.
+constexpr size_t MaxSavedGameBytes = size_t(256) * 1024;
 
 constexpr int MaxBoardWidth = MaxSheetColumns * 4;
 constexpr int MaxBoardHeight = MaxSheetRows * 4;
@@ -62,24 +71,21 @@ bool OpenedSheetWaiting = false;
 // The file read once more for a restart.
 SavedSheet ReplaySheet;
 
-// One line without its line end (LF, or CR LF); false when the file ends
-// before the line's first byte.
-bool ReadLine(std::FILE* file, std::string& line)
+// The next line of the file's bytes without its line end (LF, or CR LF),
+// cut to its first 1023 bytes; false when the bytes end before the line's
+// first byte.
+bool NextLine(std::string_view bytes, size_t& position, std::string& line)
 {
-    line.clear();
-    int c = std::getc(file);
-    if (c == EOF)
+    if (position >= bytes.size())
         return false;
-    while (c != EOF && c != '\n') {
-        if (line.size() <= MaxLineBytes)
-            line.push_back(static_cast<char>(c));
-        c = std::getc(file);
-    }
-    // The CR of a line end: only when the line was not cut before it.
-    if (!line.empty() && line.size() <= MaxLineBytes && line.back() == '\r')
-        line.pop_back();
-    if (line.size() > MaxLineBytes)
-        line.resize(MaxLineBytes);
+    size_t end = bytes.find('\n', position);
+    if (end == std::string_view::npos)
+        end = bytes.size();
+    size_t length = end - position;
+    if (length > 0 && bytes[position + length - 1] == '\r')
+        --length;
+    line.assign(bytes.substr(position, std::min(length, MaxLineBytes)));
+    position = end + 1;
     return true;
 }
 
@@ -196,11 +202,22 @@ SheetRead ReadSavedSheet(const std::string& path, SavedSheet& sheet)
     std::FILE* file = OpenRegularFileForReading(path);
     if (!file)
         return SheetRead::Unreadable;
-    std::string bitmapLine, sizeLine, scoreLine;
-    if (!ReadLine(file, bitmapLine) || !ReadLine(file, sizeLine) || !ReadLine(file, scoreLine)) {
-        std::fclose(file);
+    // One read of at most one byte more than a saved game may hold.
+    std::string bytes(MaxSavedGameBytes + 1, '\0');
+    const size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
         return SheetRead::Unreadable;
-    }
+    if (size > MaxSavedGameBytes)
+        return SheetRead::Refused;
+    bytes.resize(size);
+
+    size_t position = 0;
+    std::string bitmapLine, sizeLine, scoreLine;
+    if (!NextLine(bytes, position, bitmapLine) || !NextLine(bytes, position, sizeLine) ||
+        !NextLine(bytes, position, scoreLine))
+        return SheetRead::Unreadable;
     sheet.BitmapLine = BitmapPathOfLine(bitmapLine);
     sheet.CellSize = CellSizeOfLine(sizeLine);
     sheet.Score = LeadingNumber(scoreLine);
@@ -211,7 +228,7 @@ SheetRead ReadSavedSheet(const std::string& path, SavedSheet& sheet)
     int width = -1;
     int height = 0;
     int largest = 0;
-    while (ReadLine(file, row)) {
+    while (NextLine(bytes, position, row)) {
         if (width < 0) {
             width = static_cast<int>(row.size());
             if (sheet.CellSize * width < MinBoardWidth || sheet.CellSize * width > MaxBoardWidth) {
@@ -237,10 +254,6 @@ SheetRead ReadSavedSheet(const std::string& path, SavedSheet& sheet)
             break;
         ++height;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return SheetRead::Unreadable;
     if (result == SheetRead::Read && (width < 0 || sheet.CellSize * height < MinBoardHeight))
         result = SheetRead::Refused;
     sheet.Width = width;
@@ -295,8 +308,7 @@ std::string DefaultSaveName()
 {
     for (int n = 1;; ++n) {
         std::string name = "save" + std::to_string(n) + ".ktl";
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(ProgramDirectory + name, error)))
+        if (!PathExists(ProgramDirectory + name))
             return name;
     }
 }
@@ -336,12 +348,6 @@ std::string SavedGameText()
         text += "\r\n";
     }
     return text;
-}
-
-void RemoveQuietly(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
 }
 
 }  // namespace
@@ -407,8 +413,9 @@ OpenedGame OpenSavedGame(const std::string& path)
     FileDialogRecord.FileName = sheet.BitmapLine;
     const TileChange change = LoadChosenTiles();
 
-    if (Game.TileSetType == PlainTiles && sheet.Largest > 5) {
-        // Path tiles without a path-tile image.
+    if (Game.TileSetType != MichiTiles && sheet.Largest > 5) {
+        // Path tiles without a path-tile image: the file's image is a colour
+        // set (Plain or Animated), or missing.
         ShowLoadError(FindString(NoPathTilesString));
         FileDialogRecord.FileName = "dummyfile";
         LoadChosenTiles();
@@ -434,31 +441,23 @@ OpenedGame OpenSavedGame(const std::string& path)
 
 SaveResult WriteSavedGame(const std::string& path)
 {
+    // A line end in the tile path would make a file that reads back as
+    // another sheet, or not at all.
+    if (HoldsLineEnd(BitmapPath))
+        return SaveResult::Failed;
+    const std::string text = SavedGameText();
+    switch (ReplaceFile(path, [&text](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    })) {
+    case FileReplacement::Replaced: return SaveResult::Saved;
     // A file that may not be written is left alone, as one that cannot be
     // created.
-    if (IsFileReadOnly(path))
-        return SaveResult::NotCreated;
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return SaveResult::NotCreated;
-    const std::string text = SavedGameText();
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = FlushFileToDisk(file) && written;
-    written = std::fclose(file) == 0 && written;
-    if (written) {
-        // The complete file takes the old one's place in one step.
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        written = !error;
+    case FileReplacement::ReadOnly:
+    case FileReplacement::NotCreated: return SaveResult::NotCreated;
+    case FileReplacement::NotWritten:
+    case FileReplacement::NotReplaced: break;
     }
-    if (!written) {
-        RemoveQuietly(temporary);
-        return SaveResult::Failed;
-    }
-    const size_t slash = path.find_last_of('/');
-    FlushFolderToDisk(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
-    return SaveResult::Saved;
+    return SaveResult::Failed;
 }
 
 void SaveGame()

@@ -25,8 +25,9 @@ void SaveGame();
 enum class SaveResult {
     Saved,
     NotCreated,  // the file could not be created: nothing was written
-    Failed,      // writing, flushing or replacing failed: the old file stands
+    Failed,      // writing, flushing or replacing failed, or the tile path holds a line end: the old file stands
 };
-// Writes the game at this path (the extension as given) through a temporary
-// file beside it.
+// Writes the game at this path (the extension as given) in one step
+// (ReplaceFile). A file that is read-only, or in a folder where nothing can
+// be created, counts as not created.
 SaveResult WriteSavedGame(const std::string& path);

@@ -92,19 +92,20 @@ int32_t GetIniInt(const char* text, const std::string& section, const std::strin
 double GetIniDouble(const char* text, const std::string& section, const std::string& key, double fallback);
 std::string GetIniString(const char* text, const std::string& tag, const std::string& key, const char* fallback);
 
-// Rewrites Kaitel.ini through Kaitel.tmp: the old file's lines before its
-// first section, then head, then the rest of the old file's lines except the
-// stretches that a line for which skipStarts is true begins (up to, not
-// including, the next line that begins with "["), then tail. Lines are
-// carried over whole, however long, and each ends in a line end. The new
-// file replaces the old one only once it is complete and on the disk, so an
-// interrupted write never destroys the old file. A Kaitel.ini that is a link
-// has the file it names rewritten, in that file's folder; a read-only one is
-// left alone (NoTemporaryFile). head, tail and the lines handed to
-// skipStarts end their lines in LF; on disk every line ends in CR LF.
+// Rewrites Kaitel.ini in one step (ReplaceFile): the old file's lines
+// before its first section, then head, then the rest of the old file's lines
+// except the stretches that a line for which skipStarts is true begins (up
+// to, not including, the next line that begins with "["), then tail. Lines
+// are carried over whole, however long, and each ends in a line end. The
+// new file replaces the old one only once it is complete and on the disk,
+// so an interrupted write never destroys the old file. A Kaitel.ini that is
+// a link to a regular file has the file it names rewritten, in that file's
+// folder; a read-only one, a folder, or a link to anything else is left
+// alone (NoTemporaryFile). head, tail and the lines handed to skipStarts
+// end their lines in LF; on disk every line ends in CR LF.
 enum class SettingsRewrite {
     Done,
-    NoTemporaryFile,  // Kaitel.tmp could not be created or written, or Kaitel.ini is read-only; nothing changed
+    NoTemporaryFile,  // the new file could not be made, written or put in place; nothing changed
     NoOldFile,        // Kaitel.ini could not be opened (written only when allowed)
 };
 SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function<bool(const std::string&)>& skipStarts,

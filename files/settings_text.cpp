@@ -1,12 +1,11 @@
 // Kaitel.ini as text: reading it (line by line from whichever platform
 // wrote it), the key lookups that the settings and the record tables share,
-// and the rewriting through Kaitel.tmp. Nothing here needs the window.
+// and the rewriting in one step. Nothing here needs the window.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -18,7 +17,6 @@
 namespace {
 
 const char* const SettingsFileName = "Kaitel.ini";
-const char* const TemporaryFileName = "Kaitel.tmp";
 
 // A looked-up value must fit a 1024-byte buffer with its terminating zero.
 constexpr size_t MaxValueBytes = 1023;
@@ -292,18 +290,6 @@ bool WriteLines(std::FILE* file, std::string_view text)
     return std::fwrite(out.data(), 1, out.size(), file) == out.size();
 }
 
-void RemoveFile(const std::string& path)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -367,92 +353,67 @@ std::string GetIniString(const char* text, const std::string& tag, const std::st
 SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function<bool(const std::string&)>& skipStarts,
                                     const std::string& tail, bool writeWithoutOldFile)
 {
-    // A Kaitel.ini that is a link stays one: the file it names is rewritten,
-    // through a temporary file beside it, so that the rename stays within
-    // one folder.
-    const std::string settingsPath = FollowFileLinks(ProgramDirectory + SettingsFileName);
-    const std::string folder = FolderOf(settingsPath);
-    const std::string temporaryPath = folder + TemporaryFileName;
-
-    // A file the player made read-only is left as it is.
-    if (IsFileReadOnly(settingsPath))
-        return SettingsRewrite::NoTemporaryFile;
-
-    std::FILE* out = std::fopen(temporaryPath.c_str(), "wb");
-    if (!out)
-        return SettingsRewrite::NoTemporaryFile;
-    bool written = true;
-
+    const std::string settingsPath = ProgramDirectory + SettingsFileName;
     SettingsRewrite result = SettingsRewrite::Done;
-    OldFileReader old;
-    // A last line without its line end waits until it is known whether
-    // anything follows it: then it gets one, so that nothing is glued to it.
-    std::string cutLine;
-    const auto writeCutLine = [&](bool followed) {
-        if (!cutLine.empty())
-            written = written && WriteLines(out, followed ? EndCutLine(cutLine) : cutLine);
-        cutLine.clear();
+    const auto write = [&](std::FILE* out) {
+        bool written = true;
+        OldFileReader old;
+        // A last line without its line end waits until it is known whether
+        // anything follows it: then it gets one, so that nothing is glued to it.
+        std::string cutLine;
+        const auto writeCutLine = [&](bool followed) {
+            if (!cutLine.empty())
+                written = written && WriteLines(out, followed ? EndCutLine(cutLine) : cutLine);
+            cutLine.clear();
+        };
+        if (OpenOldFile(settingsPath, old)) {
+            std::string line;
+            bool ended = true;
+            bool skipping = false;
+            bool headWritten = false;
+            while (written && ReadLine(old, line, ended)) {
+                // Lines before the first section keep their place ahead of it.
+                if (!headWritten && line[0] == '[') {
+                    written = WriteLines(out, head);
+                    headWritten = true;
+                }
+                if (skipStarts(line))
+                    skipping = true;
+                else if (line[0] == '[')
+                    skipping = false;
+                if (!skipping && written) {
+                    if (ended)
+                        written = WriteLines(out, line);
+                    else
+                        cutLine = line;
+                }
+            }
+            if (!headWritten && written && !head.empty()) {
+                writeCutLine(true);
+                written = written && WriteLines(out, head);
+            }
+            // A read error would cut the old file short: keep it instead.
+            if (old.Failed)
+                written = false;
+            CloseOldFile(old);
+        } else {
+            result = SettingsRewrite::NoOldFile;
+            if (!writeWithoutOldFile)
+                return false;
+            written = WriteLines(out, head);
+        }
+        writeCutLine(!tail.empty());
+        return written && WriteLines(out, tail);
     };
-    if (OpenOldFile(settingsPath, old)) {
-        std::string line;
-        bool ended = true;
-        bool skipping = false;
-        bool headWritten = false;
-        while (written && ReadLine(old, line, ended)) {
-            // Lines before the first section keep their place ahead of it.
-            if (!headWritten && line[0] == '[') {
-                written = WriteLines(out, head);
-                headWritten = true;
-            }
-            if (skipStarts(line))
-                skipping = true;
-            else if (line[0] == '[')
-                skipping = false;
-            if (!skipping && written) {
-                if (ended)
-                    written = WriteLines(out, line);
-                else
-                    cutLine = line;
-            }
-        }
-        if (!headWritten && written && !head.empty()) {
-            writeCutLine(true);
-            written = written && WriteLines(out, head);
-        }
-        // A read error would cut the old file short: keep it instead.
-        if (old.Failed)
-            written = false;
-        CloseOldFile(old);
-    } else {
-        result = SettingsRewrite::NoOldFile;
-        if (!writeWithoutOldFile) {
-            std::fclose(out);
-            RemoveFile(temporaryPath);
-            return result;
-        }
-        written = WriteLines(out, head);
-    }
-
-    writeCutLine(!tail.empty());
-    written = written && WriteLines(out, tail);
-    // On the disk before it takes the old file's place: a crash right after
-    // the rename must not leave an empty Kaitel.ini.
-    written = written && FlushFileToDisk(out);
-    if (std::fclose(out) != 0)
-        written = false;
-    if (!written) {
-        RemoveFile(temporaryPath);
-        return SettingsRewrite::NoTemporaryFile;
-    }
-    // The complete new file takes the old one's place in one step. A rename
-    // that fails leaves the old file as it was, and is not reported.
-    std::error_code error;
-    std::filesystem::rename(temporaryPath, settingsPath, error);
-    if (error)
-        RemoveFile(temporaryPath);
-    else
-        FlushFolderToDisk(folder);
-    return result;
+    // A Kaitel.ini that is a link to a regular file stays one: the file it
+    // names is rewritten. A read-only one, a folder or a link to anything
+    // else is left as it is.
+    const FileReplacement replacement = ReplaceFile(settingsPath, write);
+    if (replacement == FileReplacement::Replaced)
+        return result;
+    if (result == SettingsRewrite::NoOldFile && !writeWithoutOldFile)
+        return result;
+    return SettingsRewrite::NoTemporaryFile;
 }
 
 bool FileExists(const std::string& path)

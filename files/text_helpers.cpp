@@ -106,6 +106,11 @@ bool IsUtf8(std::string_view text, Utf8Tail tail)
     return true;
 }
 
+bool HoldsLineEnd(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::string LineAsUtf8(std::string_view line, Utf8Tail tail)
 {
     if (IsUtf8(line, tail))

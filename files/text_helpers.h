@@ -32,6 +32,10 @@ std::string TextAsUtf8(std::string_view text);
 // another code page's.
 std::string WithoutCutCharacter(std::string text);
 
+// Whether a text holds a CR or an LF: no value written into Kaitel.ini or
+// a saved game may, since every line of them ends at the first one.
+bool HoldsLineEnd(std::string_view text);
+
 // printf-style formatting into a text of any length.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

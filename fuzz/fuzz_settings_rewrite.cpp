@@ -1,8 +1,12 @@
 // The rewrite of Kaitel.ini on any old file: the settings sections are
 // replaced, every other line is carried over byte for byte (converted only
 // when it came from the original platform), lines before the first section
-// keep their place, and the program's own output rewrites to itself.
+// keep their place, the program's own output rewrites to itself, no
+// temporary file outlives a rewrite, and the exit's one rewrite of settings
+// and records leaves the very bytes that two rewrites, one after the other,
+// would leave.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,20 @@ bool IsSettingsHeader(const std::string& line)
 bool IsRecordHeader(const std::string& line)
 {
     return line.starts_with("[S8x6(3)]");
+}
+
+bool IsSettingsOrRecordHeader(const std::string& line)
+{
+    return IsSettingsHeader(line) || IsRecordHeader(line);
+}
+
+// The folder holds Kaitel.ini alone.
+bool NothingBesidesTheSettings()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(ProgramDirectory))
+        if (entry.path().filename() != "Kaitel.ini")
+            return false;
+    return true;
 }
 
 // What the rewrite must make of the old file, worked out line by line.
@@ -97,12 +115,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(RewriteSettingsFile(Head, IsSettingsHeader, "", true) == SettingsRewrite::Done);
     const std::string settings = ReadWholeFile(path);
     FUZZ_CHECK_SAME(settings, Expected(old, IsSettingsHeader, Head, ""));
-    FUZZ_CHECK(!PathExists(ProgramDirectory + "Kaitel.tmp"));
+    FUZZ_CHECK(NothingBesidesTheSettings());
 
     // The records, as the record writer does it: the section goes last.
     FUZZ_CHECK(RewriteSettingsFile("", IsRecordHeader, Tail, false) == SettingsRewrite::Done);
     const std::string records = ReadWholeFile(path);
     FUZZ_CHECK_SAME(records, Expected(settings, IsRecordHeader, "", Tail));
+
+    // Both in one rewrite, as at exit: the same bytes.
+    WriteWholeFile(path, old);
+    FUZZ_CHECK(RewriteSettingsFile(Head, IsSettingsOrRecordHeader, Tail, true) == SettingsRewrite::Done);
+    FUZZ_CHECK_SAME(ReadWholeFile(path), records);
+    FUZZ_CHECK(NothingBesidesTheSettings());
 
     // Written again, the program's own file stays exactly as it is.
     FUZZ_CHECK(RewriteSettingsFile(Head, IsSettingsHeader, "", true) == SettingsRewrite::Done);

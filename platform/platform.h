@@ -55,7 +55,8 @@ std::string CurrentDirectoryPath();
 // process is now the one running instance of the window class (it holds
 // that until it ends); true when another one runs, which has been asked to
 // restore and raise its window. Of two starts at the same moment exactly one
-// gets false.
+// gets false. Without a folder only this user may enter, there is no
+// check: every start gets false.
 bool AskRunningInstanceToShow(const std::string& windowClass);
 
 // Runs the message loop until PostQuitMessage; returns the quit code.
@@ -600,13 +601,25 @@ std::FILE* OpenRegularFileForReading(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // True when anything at all stands at the path, a dangling link included.
 bool PathExists(const std::string& path);
-// The file a symbolic link names, following link after link; the path
-// itself when it is no link. A file is rewritten where its link points.
-std::string FollowFileLinks(const std::string& path);
-// True when the file exists and has no write permission (or cannot be
-// written by this user): such a file is left as it is.
-bool IsFileReadOnly(const std::string& path);
-// Flushes a file written through stdio down to the disk; false on failure.
-bool FlushFileToDisk(std::FILE* file);
-// Flushes a folder's entries (a rename in it) down to the disk.
-void FlushFolderToDisk(const std::string& folder);
+
+// Replaces the file at path with what write puts into a new file, in one
+// step: the file is either wholly old or wholly new, whenever the program
+// or the machine stops. The new text goes into a temporary file of a name
+// of its own, created new (never opened through a link or over anything
+// already there), in the folder of the file it replaces; it is flushed to
+// the disk, renamed over the file, and the folder flushed after the rename.
+// A link is followed only to a regular file, which is then rewritten where
+// it lies, in its own folder, and the link stays. A FIFO or a device node
+// standing at the path itself is replaced, as a missing file is made: its
+// entry goes, the device is not touched. write gets the temporary
+// file open for writing in binary mode and returns false to give up; the
+// temporary file never outlives a failure. Nothing is changed unless the
+// result is Replaced.
+enum class FileReplacement {
+    Replaced,
+    ReadOnly,     // the file (or the file its link names) has no write permission or may not be written
+    NotCreated,   // no temporary file could be made: no such folder, a folder nobody may write
+    NotWritten,   // write gave up, or writing or flushing failed (a full disk)
+    NotReplaced,  // a folder stands there, a link names no regular file (a device, a folder, nothing), or the rename failed
+};
+FileReplacement ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write);

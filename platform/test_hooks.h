@@ -13,6 +13,14 @@
 // programs running side by side do not find each other.
 void UseIsolatedInstanceName();
 
+// Makes every ReplaceFile fail at one step until it is set back to None,
+// as the system would: NoTemporaryFile as a folder nobody may write (also
+// for a user whom the system lets write anywhere), FlushFails as a full
+// disk once the whole text is written, RenameFails as a rename the system
+// refuses. The temporary file is cleaned up as after a real failure.
+enum class FileReplaceFault { None, NoTemporaryFile, FlushFails, RenameFails };
+void InjectFileReplaceFault(FileReplaceFault fault);
+
 // Answers the next message boxes in order (AnswerOk, AnswerYes, AnswerNo)
 // by pressing the button once the box is up.
 void QueueMessageBoxAnswer(int answer);

@@ -10,6 +10,7 @@ bool ConvertCp932ToUtf8(const std::string& text, std::string& converted)
     converted.clear();
     // glibc knows the code page as CP932; "SHIFT_JIS" lacks its extensions.
     iconv_t descriptor = iconv_open("UTF-8", "CP932");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open reports failure as this very pointer
     if (descriptor == reinterpret_cast<iconv_t>(-1))
         return false;
 

@@ -98,6 +98,7 @@ const StringEntry StringResource[] = {
     {BadSavedGameString, "不正なKTLファイルです"},
     {NoPathTilesString, "正しいBitmapファイルがありません"},
     {MidiCannotPlayString, "MIDIファイルを再生できません"},
+    {NameWithLineEndString, "改行を含むファイル名は使用できません"},
 };
 const size_t StringResourceCount = sizeof StringResource / sizeof StringResource[0];
 

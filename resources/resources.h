@@ -117,6 +117,7 @@ constexpr int SaveFailedString = 22;
 constexpr int BadSavedGameString = 23;
 constexpr int NoPathTilesString = 24;
 constexpr int MidiCannotPlayString = 25;
+constexpr int NameWithLineEndString = 26;
 // The caption of notices and questions, and the caption of errors.
 constexpr const char* NoticeCaption = "Kaitel32";
 constexpr const char* ErrorCaption = "Kaitel32-Error";

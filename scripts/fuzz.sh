@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 seconds=${1:-600}
 shift || true
-all=(dib_decode tile_bitmap cp932 settings_lookups load_settings settings_rewrite record_tables)
+all=(dib_decode tile_bitmap cp932 settings_lookups load_settings settings_rewrite record_tables saved_game)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 jobs=${FUZZ_JOBS:-2}

@@ -10,7 +10,9 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 case "${1:-}" in
-  --tests) packages+=(xvfb xdotool imagemagick desktop-file-utils appstream) ;;
+  # scripts/lint.sh: clang, clang-tidy with its run-clang-tidy, and python3,
+  # which picks the compile commands to lint.
+  --tests) packages+=(xvfb xdotool imagemagick desktop-file-utils appstream clang clang-tidy python3) ;;
   # scripts/measure-startup.sh: a server, its event probe and /usr/bin/time
   --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev time) ;;
   # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.

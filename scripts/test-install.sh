@@ -60,8 +60,11 @@ done
 home="$stage/home"
 mkdir -p "$home" "$stage/elsewhere" "$stage/tmp" "$stage/runtime"
 chmod 700 "$stage/runtime"
-# Xvfb picks a free display itself and names it on the descriptor given.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$stage/display" >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it on the descriptor given,
+# once it takes clients. It must not reset when its last client leaves: the
+# game connects while xdotool clients come and go, and a client that
+# connects during a reset is dropped ("could not connect to display").
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$stage/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
   [ -s "$stage/display" ] && break

@@ -10,6 +10,7 @@
 #include "resources/resources.h"
 #include "sound/sound_events.h"
 #include "window/option_ticks.h"
+#include "window/settings_apply.h"
 #include "window/shell.h"
 
 std::string MidiPath;
@@ -107,7 +108,7 @@ void ToggleMusic()
     Options.Bgm = true;
     ShowOptionTicks();
     PrepareFileDialog(MidiPath, "MIDI File", "*.mid;*.rmi");
-    if (!ShowFileDialog(FileDialogRecord)) {
+    if (!ShowFileDialog(FileDialogRecord) || RefuseNameWithLineEnd(FileDialogRecord.FileName)) {
         Options.Bgm = false;
         ShowOptionTicks();
         return;

@@ -195,7 +195,7 @@ std::string BuildFolderPath(DialogId dialog, TreeItem item)
 {
     std::string result;
     for (TreeItem at = item; at != 0; at = TreeItemParent(dialog, FolderTreeItem, at))
-        result = WithSlash(TreeItemText(dialog, FolderTreeItem, at)) + result;
+        result.insert(0, WithSlash(TreeItemText(dialog, FolderTreeItem, at)));
     return result;
 }
 

@@ -5,11 +5,13 @@
 
 #include "engine/game_state.h"
 #include "engine/moves.h"
+#include "files/settings_file.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/background_music.h"
 #include "sound/folder_dialog.h"
 #include "sound/sound_events.h"
+#include "window/settings_apply.h"
 #include "window/tile_animation.h"
 
 DialogId SoundDialog = 0;
@@ -74,6 +76,11 @@ void TestSelectedSound(DialogId dialog)
 void ChangeFolder(DialogId dialog)
 {
     RunFolderDialog();
+    // The folder shown stays, and with it its files.
+    if (RefuseNameWithLineEnd(ChosenFolder)) {
+        ChosenFolder = DialogItemText(dialog, SoundFolderFieldItem);
+        return;
+    }
     ClearListRows(dialog, WaveListItem);
     SetDialogItemText(dialog, SoundFolderFieldItem, ChosenFolder);
     FillWaveList(dialog, ChosenFolder);
@@ -102,7 +109,11 @@ int SoundDialogProcedure(DialogId dialog, const DialogMessage& message)
         case WaveListItem:
             if (message.Code == ListSelectionChanged) {
                 const int row = SelectedListRow(dialog, WaveListItem);
-                if (row >= 0)
+                if (row < 0)
+                    return 1;
+                if (RefuseNameWithLineEnd(ListRow(dialog, WaveListItem, row)))
+                    SelectListRow(dialog, WaveListItem, -1);
+                else
                     SetSelectedEventFile(dialog, ListRow(dialog, WaveListItem, row));
             }
             return 1;

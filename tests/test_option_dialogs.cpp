@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/about_dialog.h"
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/sheet_size_dialog.h"

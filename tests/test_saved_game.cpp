@@ -23,6 +23,7 @@
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "files/saved_game.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
@@ -56,6 +57,16 @@ std::vector<std::string> FolderNames(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The temporary files in a folder: none once a save is over.
+std::vector<std::string> TemporaryNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : FolderNames(folder))
+        if (name.ends_with(".tmp"))
+            names.push_back(name);
     return names;
 }
 
@@ -93,6 +104,19 @@ std::vector<std::string> PlainRows(int w, int n)
         rows.push_back(row);
     }
     return rows;
+}
+
+// The bytes this process has read from files so far (the kernel's count).
+uint64_t BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no read count in /proc/self/io";
+    return 0;
 }
 
 class SavedGame : public testing::Test {
@@ -414,6 +438,89 @@ TEST_F(SavedGame, OpeningDrawsTheSheetOnceAndSoundsStartOnce)
     SoundFiles[int(SoundEvent::Start)] = oldStart;
 }
 
+TEST_F(SavedGame, PathDigitsOnEveryColourSetAreRefused)
+{
+    // Whatever colour set the file names, and whatever set is chosen when
+    // it is opened: the message, the built-in tiles under "dummyfile", and a
+    // new game on them.
+    std::vector<std::string> rows = PlainRows(8, 6);
+    rows[3][5] = 'c';
+    const std::string data = DataDirectory() + "tiles/";
+    const std::string chosenSets[] = {"", data + "animated.bmp"};
+    const std::string fileSets[] = {"(null)", data + "plain.bmp", data + "colour-blind.bmp", data + "animated.bmp"};
+    for (const std::string& chosen : chosenSets)
+        for (const std::string& named : fileSets) {
+            const std::string what = "named " + named + ", chosen " + (chosen.empty() ? "built-in" : chosen);
+            FileDialogRecord.FileName = chosen;
+            ApplyTileBitmap();
+            ASSERT_EQ(Game.TileSetType, chosen.empty() ? PlainTiles : AnimatedTiles) << what;
+            NewNumberedGame(4711);
+            WriteBytes(Path("path.ktl"), KtlText(named, "32", "0", rows));
+            OpenFile(Path("path.ktl"), 1);
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: 正しいBitmapファイルがありません"})
+                << what;
+            EXPECT_EQ(Game.TileSetType, PlainTiles) << what;
+            EXPECT_EQ(BitmapPath, "dummyfile") << what;
+            EXPECT_FALSE(Game.HasLoadedGame) << what;
+            EXPECT_NE(Game.Tane, 4711) << what << ": a new game";
+            EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(Game.Tane)) << what;
+            EXPECT_EQ(Game.CellNo, 5) << what;
+            EXPECT_TRUE(IsMenuCommandChecked(CmdKinds5)) << what;
+            EXPECT_EQ(Game.MovePos, 0) << what;
+            for (int x = 0; x < Game.SheetSizeX; ++x)
+                for (int y = 0; y < Game.SheetSizeY; ++y)
+                    ASSERT_LE(Game.Cells[x][y] & KindMask, 5) << what;
+            // The new game is played on the built-in tiles: a click removes
+            // at once, with no disappear frames to wait for.
+            PlayLargestGroup();
+            EXPECT_EQ(Game.MovePos, 1) << what;
+        }
+}
+
+TEST_F(SavedGame, HugeFilesAreRefusedWithoutBeingRead)
+{
+    const std::string good = KtlText("(null)", "32", "0", PlainRows(8, 6));
+    // A bitmap line as long as makes the whole file this many bytes; the
+    // line is cut on reading, so the sheet loads while the file is not too
+    // large for a saved game.
+    const auto padded = [&](size_t total) {
+        return KtlText(std::string(total - good.size() + 6, 'x'), "32", "0", PlainRows(8, 6));
+    };
+    struct HugeCase {
+        const char* what;
+        std::string bytes;
+        uintmax_t sparseSize;  // grown to this size with nothing written, when not 0
+        bool loads;
+    };
+    const HugeCase cases[] = {
+        {"4 GB of nothing", "", uintmax_t(4) << 30, false},
+        {"a good sheet followed by 2 GB of nothing", good, uintmax_t(2) << 30, false},
+        {"a good sheet of 256 KB with a long bitmap line", padded(256 * 1024), 0, true},
+        {"the same one byte larger", padded(256 * 1024 + 1), 0, false},
+    };
+    for (const HugeCase& c : cases) {
+        NewNumberedGame(4711);
+        WriteBytes(Path("huge.ktl"), c.bytes);
+        if (c.sparseSize != 0)
+            std::filesystem::resize_file(Path("huge.ktl"), c.sparseSize);
+        ASSERT_EQ(std::filesystem::file_size(Path("huge.ktl")), c.sparseSize ? c.sparseSize : c.bytes.size());
+        const uint64_t readBefore = BytesReadByThisProcess();
+        OpenFile(Path("huge.ktl"), c.loads ? 0 : 1);
+        const uint64_t read = BytesReadByThisProcess() - readBefore;
+        EXPECT_LT(read, uint64_t(4) << 20) << c.what << ": at most a few times the largest saved game is read";
+        if (c.loads) {
+            EXPECT_TRUE(MessageTexts().empty()) << c.what;
+            EXPECT_EQ(SheetRows(), PlainRows(8, 6)) << c.what;
+            EXPECT_EQ(BitmapPath, std::string(1023, 'x')) << c.what;
+        } else {
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: 不正なKTLファイルです"}) << c.what;
+            EXPECT_FALSE(Game.HasLoadedGame) << c.what;
+            EXPECT_NE(Game.Tane, 4711) << c.what << ": a new game";
+        }
+    }
+    std::filesystem::remove(Path("huge.ktl"));
+}
+
 TEST_F(SavedGame, UnreadableFilesLeaveTheGameAsItWas)
 {
     PlayLargestGroup();
@@ -458,7 +565,8 @@ TEST_F(SavedGame, AnyBytesNeverCrashOrHang)
         size_t messages;  // a refusal, or nothing for a file of fewer than three lines
     };
     const NoiseCase cases[] = {{noise, 1},
-                               {std::string(2 * 1024 * 1024, '1'), 0},
+                               {std::string(200 * 1024, '1'), 0},
+                               {std::string(2 * 1024 * 1024, '1'), 1},
                                {"a\nb\nc\n" + std::string(1 << 20, '\n'), 1},
                                {nul, 1},
                                {"\r\n\r\n\r\n\r\n", 1}};
@@ -612,13 +720,32 @@ TEST_F(SavedGame, SavesThatCannotBeWritten)
     EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
     std::filesystem::permissions(Path("old.ktl"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
-    // The name taken by a folder: the file is written, but cannot take its
-    // place.
+    // The name taken by a folder: nothing can take its place.
     std::filesystem::create_directories(Path("taken.ktl/inside"));
     SaveAs(Path("taken.ktl"));
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
     EXPECT_TRUE(std::filesystem::is_directory(Path("taken.ktl/inside")));
-    EXPECT_FALSE(std::filesystem::exists(Path("taken.ktl.tmp")));
+    EXPECT_TRUE(TemporaryNames(ProgramDirectory).empty());
+
+    // Each step of the file layer failing: a file that cannot be created
+    // says nothing, one that cannot be written or put in place says so.
+    const struct {
+        FileReplaceFault fault;
+        std::vector<std::string> messages;
+    } faults[] = {
+        {FileReplaceFault::NoTemporaryFile, {}},
+        {FileReplaceFault::FlushFails, {"Kaitel32-Error: Saveできませんでした"}},
+        {FileReplaceFault::RenameFails, {"Kaitel32-Error: Saveできませんでした"}},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        InjectFileReplaceFault(c.fault);
+        SaveAs(Path("old.ktl"), int(c.messages.size()));
+        InjectFileReplaceFault(FileReplaceFault::None);
+        EXPECT_EQ(MessageTexts(), c.messages);
+        EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
+        EXPECT_TRUE(TemporaryNames(ProgramDirectory).empty());
+    }
 
     // The disk full half-way (a file size limit): the old file stands.
     struct rlimit old;
@@ -632,8 +759,74 @@ TEST_F(SavedGame, SavesThatCannotBeWritten)
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
     EXPECT_EQ(ReadBytes(Path("old.ktl")), before);
-    EXPECT_FALSE(std::filesystem::exists(Path("old.ktl.tmp")));
+    EXPECT_TRUE(TemporaryNames(ProgramDirectory).empty());
     std::filesystem::remove_all(Path("taken.ktl"));
+}
+
+// Names that stand in the folder already are never written through: a
+// planted save1.ktl.tmp link stays a link, and what it names stays as it
+// was. A save over a link rewrites the regular file it names, and leaves a
+// link to anything else alone.
+TEST_F(SavedGame, LinksAreFollowedOnlyToRegularFiles)
+{
+    const std::vector<std::string> rows = PlainRows(16, 12);
+    SetSheet(PlainTiles, rows);
+    Game.Score = 3;
+    const std::string expected = KtlText("(null)", "32", "3", rows);
+    WriteBytes(Path("victim.txt"), "kept");
+    std::filesystem::create_symlink(Path("victim.txt"), Path("save1.ktl.tmp"));
+    SaveAs(Path("save1.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    EXPECT_EQ(std::filesystem::symlink_status(Path("save1.ktl")).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(ReadBytes(Path("save1.ktl")), expected);
+    EXPECT_EQ(ReadBytes(Path("victim.txt")), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("save1.ktl.tmp")));
+
+    std::filesystem::create_directory(Path("elsewhere"));
+    WriteBytes(Path("elsewhere/real.ktl"), "old");
+    std::filesystem::create_symlink("elsewhere/real.ktl", Path("linked.ktl"));
+    SaveAs(Path("linked.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    EXPECT_EQ(std::filesystem::read_symlink(Path("linked.ktl")), "elsewhere/real.ktl");
+    EXPECT_EQ(ReadBytes(Path("elsewhere/real.ktl")), expected);
+    EXPECT_EQ(FolderNames(Path("elsewhere")), std::vector<std::string>{"real.ktl"});
+
+    ASSERT_EQ(mkfifo(Path("elsewhere/fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(Path("elsewhere/fifo"), Path("device.ktl"));
+    SaveAs(Path("device.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("device.ktl")));
+    EXPECT_EQ(std::filesystem::symlink_status(Path("elsewhere/fifo")).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(TemporaryNames(ProgramDirectory), std::vector<std::string>{"save1.ktl.tmp"});
+    std::filesystem::remove_all(Path("elsewhere"));
+    std::filesystem::remove(Path("victim.txt"));
+}
+
+// No line of a saved game holds a line end of its own: a tile path with a
+// CR read from a saved game names no tile image, and a tile path that
+// holds one makes Save fail rather than write a file it cannot read back.
+TEST_F(SavedGame, TilePathsWithLineEndsAreNeverWritten)
+{
+    const std::string tiles = Path("cr\rtiles.bmp");
+    std::filesystem::copy_file(DataDirectory() + "tiles/animated.bmp", tiles);
+    WriteBytes(Path("cr.ktl"), KtlText(tiles, "32", "5", PlainRows(8, 6)));
+    OpenFile(Path("cr.ktl"));
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_FALSE(HoldsLineEnd(BitmapPath)) << BitmapPath;
+    SaveAs(Path("again.ktl"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32: Save終了"});
+    const std::string saved = ReadBytes(Path("again.ktl"));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 9) << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 9) << saved;
+
+    for (const std::string& path : {std::string("a\rb.bmp"), std::string("a\nb.bmp")}) {
+        BitmapPath = path;
+        SaveAs(Path("broken.ktl"));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: Saveできませんでした"});
+        EXPECT_FALSE(std::filesystem::exists(Path("broken.ktl")));
+    }
+    UseBuiltInTiles();
+    std::filesystem::remove(tiles);
 }
 
 TEST_F(SavedGame, ReadOnlyFoldersOpenAndRefuseSaves)
@@ -642,22 +835,25 @@ TEST_F(SavedGame, ReadOnlyFoldersOpenAndRefuseSaves)
     std::filesystem::create_directory(folder);
     WriteBytes(folder + "kept.ktl", KtlText("(null)", "32", "7", PlainRows(8, 6)));
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A user whom the system lets write anyway (root) meets the folder as
+    // everybody else does through the file layer's own failure.
     const bool writable = std::ofstream(folder + "probe").good();
+    if (writable)
+        std::filesystem::remove(folder + "probe");
 
     OpenFile(folder + "kept.ktl");
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(SheetRows(), PlainRows(8, 6));
     EXPECT_EQ(Game.Score, 7);
 
-    if (!writable) {
-        SaveAs(folder + "kept.ktl", 0);
-        EXPECT_TRUE(MessageTexts().empty()) << "a file that cannot be created is not reported";
-        EXPECT_EQ(ReadBytes(folder + "kept.ktl"), KtlText("(null)", "32", "7", PlainRows(8, 6)));
-    }
+    InjectFileReplaceFault(writable ? FileReplaceFault::NoTemporaryFile : FileReplaceFault::None);
+    SaveAs(folder + "kept.ktl", 0);
+    InjectFileReplaceFault(FileReplaceFault::None);
+    EXPECT_TRUE(MessageTexts().empty()) << "a file that cannot be created is not reported";
+    EXPECT_EQ(ReadBytes(folder + "kept.ktl"), KtlText("(null)", "32", "7", PlainRows(8, 6)));
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"kept.ktl"});
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     std::filesystem::remove_all(folder);
-    if (writable)
-        GTEST_SKIP() << "this user writes into read-only folders";
 }
 
 TEST(PrepareFileDialog, FolderAndNameFromTheCurrentFile)

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,6 +24,8 @@
 
 #include "dialogs/game_number_dialog.h"
 #include "engine/game_state.h"
+#include "files/record_dialogs.h"
+#include "files/record_tables.h"
 #include "window/settings_apply.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -82,6 +85,17 @@ testing::AssertionResult SameText(const std::string& actual, const std::string& 
                                        << " bytes differ at byte " << at << ": actual \""
                                        << actual.substr(from, 80) << "\", expected \"" << expected.substr(from, 80)
                                        << "\"";
+}
+
+// The temporary files a rewrite left in a folder: none once it is over.
+std::vector<std::string> TemporaryFilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".tmp")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void LoadFrom(const std::string& fileBytes)
@@ -319,7 +333,7 @@ TEST(SettingsFile, NoFileGivesTheDefaultsAndWritesEveryKey)
         "Message=ding.wav\nSelect=\nDisappear=\nMIDI=\n"
         "\n");
     EXPECT_EQ(SaveAndRead(), expected);
-    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -670,33 +684,40 @@ TEST(SettingsFile, OldFileEndingInTheSoundHeader)
 // ---------------------------------------------------------------------------
 // Failures at exit
 
-TEST(SettingsFile, TemporaryFileThatCannotBeCreatedLeavesTheOldFile)
+// Whatever step of the rewrite fails, the old file stays whole, no
+// temporary file is left, and the exit says so.
+TEST(SettingsFile, RewriteThatFailsAtAnyStepLeavesTheOldFile)
 {
     StartProgramForTest();
     const std::string old = "[system]\r\nCellSize=16\r\n\r\n[S8x6(3)]\r\n1=10\tA\r\n";
-    WriteBytes(SettingsPath(), old);
-    const std::string temporary = ProgramDirectory + "Kaitel.tmp";
-    std::filesystem::create_directory(temporary);
-    TakeMessageBoxLog();
-    QueueMessageBoxAnswer(AnswerOk);
-    SaveSettings();
-    std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
-    EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
-    EXPECT_EQ(ReadBytes(SettingsPath()), old);
-    std::filesystem::remove(temporary);
-
-    // A folder that cannot be written: the program folder gone.
     const std::string folder = ProgramDirectory;
-    ProgramDirectory = folder + "gone/";
-    QueueMessageBoxAnswer(AnswerOk);
-    SaveSettings();
-    ProgramDirectory = folder;
-    log = TakeMessageBoxLog();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
-    EXPECT_EQ(ReadBytes(SettingsPath()), old);
+    const struct {
+        const char* name;
+        FileReplaceFault fault;
+        std::string programDirectory;
+    } cases[] = {
+        {"no temporary file can be made", FileReplaceFault::NoTemporaryFile, folder},
+        {"the disk is full", FileReplaceFault::FlushFails, folder},
+        {"the rename is refused", FileReplaceFault::RenameFails, folder},
+        {"the program folder is gone", FileReplaceFault::None, folder + "gone/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(SettingsPath(), old);
+        TakeMessageBoxLog();
+        QueueMessageBoxAnswer(AnswerOk);
+        InjectFileReplaceFault(c.fault);
+        ProgramDirectory = c.programDirectory;
+        SaveSettings();
+        ProgramDirectory = folder;
+        InjectFileReplaceFault(FileReplaceFault::None);
+        const std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
+        EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+        EXPECT_EQ(ReadBytes(SettingsPath()), old);
+        EXPECT_TRUE(TemporaryFilesIn(folder).empty());
+    }
 }
 
 TEST(SettingsFile, ReadOnlyFolderLeavesTheOldFile)
@@ -706,35 +727,126 @@ TEST(SettingsFile, ReadOnlyFolderLeavesTheOldFile)
     WriteBytes(SettingsPath(), old);
     std::filesystem::permissions(ProgramDirectory, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
+    // A user whom the system lets write anyway (root) meets the folder as
+    // everybody else does through the file layer's own failure.
     const bool writable = std::ofstream(ProgramDirectory + "probe").good();
     if (writable) {
         std::filesystem::remove(ProgramDirectory + "probe");
-        std::filesystem::permissions(ProgramDirectory, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add);
-        GTEST_SKIP() << "this user writes into read-only folders";
+        InjectFileReplaceFault(FileReplaceFault::NoTemporaryFile);
     }
     TakeMessageBoxLog();
     QueueMessageBoxAnswer(AnswerOk);
     SaveSettings();
+    InjectFileReplaceFault(FileReplaceFault::None);
     std::filesystem::permissions(ProgramDirectory, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
     const std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
     ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
     EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
     EXPECT_EQ(ReadBytes(SettingsPath()), old);
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
+}
+
+// A Kaitel.tmp (or any other name) that stands in the folder already, a
+// planted link among them, is never written through: every temporary file
+// is made new.
+TEST(SettingsFile, TemporaryFilesAlreadyThereAreLeftAlone)
+{
+    StartProgramForTest();
+    const std::string old = "[system]\r\nCellSize=16\r\n\r\n[S8x6(3)]\r\nA (x)=1\r\n\r\n";
+    const std::string victim = ProgramDirectory + "victim.txt";
+    const std::string temporary = ProgramDirectory + "Kaitel.tmp";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to another file", [&] { std::filesystem::create_symlink(victim, temporary); }},
+        {"a link to nowhere", [&] { std::filesystem::create_symlink(ProgramDirectory + "made.txt", temporary); }},
+        {"a folder left over", [&] { std::filesystem::create_directory(temporary); }},
+        {"a file left by an interrupted exit", [&] { WriteBytes(temporary, "[system]\r\nCell"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(SettingsPath(), old);
+        WriteBytes(victim, "kept");
+        c.plant();
+        const auto planted = std::filesystem::symlink_status(temporary).type();
+        TakeMessageBoxLog();
+        const std::string saved = SaveAndRead();
+        EXPECT_TRUE(TakeMessageBoxLog().empty());
+        EXPECT_EQ(saved.find("[system]\r\nSheetSizeX="), 0u) << saved;
+        EXPECT_EQ(CarriedOver(saved), "[S8x6(3)]\r\nA (x)=1\r\n\r\n");
+        EXPECT_EQ(std::filesystem::symlink_status(SettingsPath()).type(), std::filesystem::file_type::regular);
+        EXPECT_EQ(ReadBytes(victim), "kept");
+        EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "made.txt"));
+        EXPECT_EQ(std::filesystem::symlink_status(temporary).type(), planted) << "left as it was";
+        EXPECT_EQ(TemporaryFilesIn(ProgramDirectory), std::vector<std::string>{"Kaitel.tmp"});
+        std::filesystem::remove_all(temporary);
+    }
+    std::filesystem::remove(victim);
+}
+
+// The exit's one rewrite carries the settings and the records waiting to
+// be written, byte for byte as a rewrite of the settings followed by one of
+// the records would leave the file.
+TEST(SettingsFile, SettingsAndRecordsInOneRewrite)
+{
+    StartProgramForTest();
+    LoadRecordTables();
+    const std::string records = "[S" + MatrixText() + "]";
+    InsertListRow(RecordDialog, HighScoreListItem, 0, "New           \t(24/01/02 03:04:05) \t999");
+    const char* const absent = nullptr;
+    const struct {
+        const char* name;
+        const char* old;  // nullptr: no file
+    } cases[] = {
+        {"no file", absent},
+        {"records before the settings", "[S16x12(5)]\r\nA (x)=1\r\n\r\n[system]\r\nCellSize=16\r\n\r\n[Other]\r\nk=v\r\n"},
+        {"text before the first section, the last line cut", "note\r\n[Other]\r\nk=v"},
+        {"a character cut off at the end", "[Other]\r\nk=\xE5\xA4"},
+        {"a line from the original platform", "[Other]\r\nname=\x8E\x52\x93\x63\r\n"},
+        {"no section at all", "just text"},
+        {"lone carriage returns", "[Other]\r\na\rb\r\r\n"},
+        {"the record header last, without its line end", "[system]\r\n[S16x12(5)]"},
+        {"the settings sections only", "[Sound]\r\nSound=1\r\n"},
+    };
+    ASSERT_EQ(records, "[S16x12(5)]");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto writeOld = [&] {
+            std::filesystem::remove(SettingsPath());
+            if (c.old)
+                WriteBytes(SettingsPath(), c.old);
+        };
+        writeOld();
+        RecordDialogDirty = 0;
+        SaveSettings();
+        RecordDialogDirty = 1;
+        SaveRecordTables();
+        const std::string twoRewrites = ReadBytes(SettingsPath());
+        ASSERT_NE(twoRewrites.find(records + "\r\nNew (24/01/02 03:04:05)=999\r\n"), std::string::npos);
+
+        writeOld();
+        RecordDialogDirty = 1;
+        SaveSettings();
+        EXPECT_EQ(RecordDialogDirty, 0);
+        EXPECT_TRUE(SameText(ReadBytes(SettingsPath()), twoRewrites));
+    }
+    DeleteListRow(RecordDialog, HighScoreListItem, 0);
+    RecordDialogDirty = 0;
 }
 
 TEST(SettingsRewrite, HeadCarriedSectionsAndTail)
 {
     StartProgramForTest();
     const auto records = [](const std::string& piece) { return piece.starts_with("[S8x6(3)]"); };
-    const std::string temporary = ProgramDirectory + "Kaitel.tmp";
 
     // No old file: written only when allowed.
     std::filesystem::remove(SettingsPath());
     EXPECT_EQ(RewriteSettingsFile("[S8x6(3)]\n1=1\n\n", records, "", false), SettingsRewrite::NoOldFile);
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
     EXPECT_EQ(RewriteSettingsFile("[system]\nA=1\n\n", records, "[S8x6(3)]\n1=1\n\n", true),
               SettingsRewrite::NoOldFile);
     EXPECT_EQ(ReadBytes(SettingsPath()), "[system]\r\nA=1\r\n\r\n[S8x6(3)]\r\n1=1\r\n\r\n");
@@ -743,7 +855,7 @@ TEST(SettingsRewrite, HeadCarriedSectionsAndTail)
     WriteBytes(SettingsPath(), "[system]\r\nA=1\r\n\r\n[S8x6(3)]\r\n1=1\r\n\r\n[S16x12(5)]\r\n1=2\r\n");
     EXPECT_EQ(RewriteSettingsFile("", records, "[S8x6(3)]\n1=3\n\n", false), SettingsRewrite::Done);
     EXPECT_EQ(ReadBytes(SettingsPath()), "[system]\r\nA=1\r\n\r\n[S16x12(5)]\r\n1=2\r\n[S8x6(3)]\r\n1=3\r\n\r\n");
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
 
     // Lines reach the test whole, however long.
     std::vector<size_t> sizes;
@@ -846,10 +958,15 @@ TEST(SettingsFile, FolderNamedLikeTheSettingsFile)
     LoadSettings();
     EXPECT_EQ(Game.CellSize, 32);
     TakeMessageBoxLog();
-    SaveSettings();  // cannot replace the folder; not reported
-    EXPECT_TRUE(TakeMessageBoxLog().empty());
+    // Nothing can take the folder's place: the exit says so.
+    QueueMessageBoxAnswer(AnswerOk);
+    SaveSettings();
+    const std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
+    EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
     EXPECT_TRUE(std::filesystem::is_directory(SettingsPath()));
-    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
     std::filesystem::remove(SettingsPath());
 }
 
@@ -951,6 +1068,46 @@ TEST(SettingsFile, LoneCarriageReturnsStay)
 
 // A record named like a setting stays a record, and so does a section that
 // only looks like one of ours: keys are looked for within their own section.
+// A file name with a line end would put its pieces on lines of their own in
+// Kaitel.ini: a record section inside [system], a key of its own. Such a
+// name is refused when it is chosen, and nothing of it is written.
+TEST(SettingsFile, ChosenNamesWithLineEndsAreRefused)
+{
+    StartProgramForTest();
+    const struct {
+        const char* name;
+        int command;
+        std::string source;
+        std::string* value;
+    } choices[] = {
+        {"tile image", CmdBitmap, DataDirectory() + "tiles/animated.bmp", &BitmapPath},
+        {"MIDI file", CmdBgm, DataDirectory() + "media/demo.mid", &MidiPath},
+    };
+    for (const auto& choice : choices) {
+        for (const std::string name : {"anim\n[S16x12(5)]\nInjected (x)=99999.bmp", "cr\r.mid"}) {
+            SCOPED_TRACE(std::string(choice.name) + ": " + name);
+            const std::string path = ProgramDirectory + name;
+            std::filesystem::copy_file(choice.source, path, std::filesystem::copy_options::overwrite_existing);
+            const std::string before = *choice.value;
+            TakeMessageBoxLog();
+            QueueFileDialogAnswer(path);
+            QueueMessageBoxAnswer(AnswerOk);
+            SendCommand(choice.command);
+            const std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].Text, "改行を含むファイル名は使用できません");
+            EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+            EXPECT_EQ(*choice.value, before);
+            EXPECT_FALSE(IsMenuCommandChecked(CmdBgm));
+            const std::string saved = SaveAndRead();
+            EXPECT_EQ(saved.find("Injected"), std::string::npos) << saved;
+            EXPECT_EQ(saved.find('\r', saved.find("Bitmap=")), saved.find("\r\nAnimIntrvl="));
+            EXPECT_EQ(saved.find('\r', saved.find("MIDI=")), saved.find("\r\n\r\n", saved.find("MIDI=")));
+            std::filesystem::remove(path);
+        }
+    }
+}
+
 TEST(SettingsFile, RecordNamedLikeASettingIsNoSetting)
 {
     StartProgramForTest();
@@ -1020,7 +1177,7 @@ TEST(SettingsFile, ReadOnlyAndLinkedSettingsFiles)
     EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
     EXPECT_EQ(ReadBytes(SettingsPath()), old);
     EXPECT_EQ(std::filesystem::status(SettingsPath()).permissions(), std::filesystem::perms::owner_read);
-    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
     std::filesystem::remove(SettingsPath());
 
     // The link names a file in another folder, by a relative path.
@@ -1037,10 +1194,54 @@ TEST(SettingsFile, ReadOnlyAndLinkedSettingsFiles)
     const std::string rewritten = ReadBytes(elsewhere + "real.ini");
     EXPECT_EQ(rewritten.find("[system]\r\nSheetSizeX="), 0u) << rewritten;
     EXPECT_EQ(CarriedOver(rewritten), "[S8x6(3)]\r\nA (x)=1\r\n\r\n");
-    EXPECT_FALSE(std::filesystem::exists(ProgramDirectory + "Kaitel.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(elsewhere + "Kaitel.tmp"));
+    EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
+    EXPECT_TRUE(TemporaryFilesIn(elsewhere).empty());
     std::filesystem::remove(SettingsPath());
     std::filesystem::remove_all(elsewhere);
+
+    // A link to anything but a regular file: whatever it names, and the
+    // link, stay as they are, and the exit says so.
+    const std::string fifo = elsewhere + "fifo";
+    const struct {
+        const char* name;
+        std::string target;
+        std::function<void()> make;
+        std::filesystem::file_type type;
+    } links[] = {
+        {"a FIFO, as a device", fifo, [&] { ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo},
+        {"a folder", elsewhere + "folder", [&] { std::filesystem::create_directory(elsewhere + "folder"); },
+         std::filesystem::file_type::directory},
+        {"nothing", elsewhere + "missing.ini", [] {}, std::filesystem::file_type::not_found},
+        {"a link to a FIFO", elsewhere + "next",
+         [&] {
+             ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+             std::filesystem::create_symlink(fifo, elsewhere + "next");
+         },
+         std::filesystem::file_type::symlink},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        std::filesystem::create_directories(elsewhere);
+        link.make();
+        std::filesystem::create_symlink(link.target, SettingsPath());
+        TakeMessageBoxLog();
+        QueueMessageBoxAnswer(AnswerOk);
+        SaveSettings();
+        log = TakeMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, "一時ファイルが作成できません");
+        EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+        EXPECT_EQ(std::filesystem::read_symlink(SettingsPath()), link.target);
+        EXPECT_EQ(std::filesystem::symlink_status(link.target).type(), link.type);
+        if (link.type == std::filesystem::file_type::symlink) {
+            EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+        }
+        EXPECT_TRUE(TemporaryFilesIn(ProgramDirectory).empty());
+        EXPECT_TRUE(TemporaryFilesIn(elsewhere).empty());
+        std::filesystem::remove(SettingsPath());
+        std::filesystem::remove_all(elsewhere);
+    }
 }
 
 }  // namespace

@@ -333,6 +333,55 @@ TEST_F(SoundDialogs, FolderDialogCancelAndCloseBoxGiveTheStoredFolder)
     EXPECT_EQ(DialogItemText(SoundDialog, SoundFolderFieldItem), SoundFolder);
 }
 
+// A folder or a file whose name holds a line end cannot be kept in
+// Kaitel.ini: choosing one brings the message, and the choice before it
+// stays, up to OK.
+TEST_F(SoundDialogs, NamesWithLineEndsAreRefused)
+{
+    ClickButton(SoundDialog, CancelButtonItem);
+    const std::string folder = Root + "lines/";
+    fs::create_directories(folder + "kept");
+    fs::create_directories(folder + "with\nbreak");
+    WriteWave(folder + "kept/bad\nname.wav");
+    WriteWave(folder + "kept/cr\rname.wav");
+    WriteWave(folder + "kept/good.wav");
+    SoundFolder = folder + "kept/";
+    SendCommand(CmdSelectSound);
+    ASSERT_NE(SoundDialog, 0);
+    TakeMessageBoxLog();
+
+    InFolderDialog([folder](DialogId dialog) {
+        const TreeItem broken = FindItem(dialog, PathTexts(folder + "with\nbreak"));
+        ASSERT_NE(broken, 0);
+        ClickTreeItem(dialog, broken);
+        ClickButton(dialog, OkButtonItem);
+    });
+    QueueMessageBoxAnswer(AnswerOk);
+    ClickButton(SoundDialog, ChangeFolderButtonItem);
+    std::vector<MessageBoxRecord> log = TakeMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, "改行を含むファイル名は使用できません");
+    EXPECT_EQ(log[0].Caption, "Kaitel32-Error");
+    EXPECT_EQ(DialogItemText(SoundDialog, SoundFolderFieldItem), folder + "kept/");
+    EXPECT_EQ(ChosenFolder, folder + "kept/");
+
+    for (const std::string name : {"bad\nname.wav", "cr\rname.wav"}) {
+        SCOPED_TRACE(name);
+        QueueMessageBoxAnswer(AnswerOk);
+        ClickListRow(SoundDialog, WaveListItem, name);
+        log = TakeMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, "改行を含むファイル名は使用できません");
+        EXPECT_EQ(ListRow(SoundDialog, SoundEventListItem, 0), std::string(Labels[0]) + "tada.wav");
+    }
+    ClickListRow(SoundDialog, WaveListItem, "good.wav");
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+    ClickButton(SoundDialog, OkButtonItem);
+    EXPECT_EQ(SoundFolder, folder + "kept/");
+    EXPECT_EQ(SoundFiles[0], "good.wav");
+    fs::remove_all(folder);
+}
+
 // The dialogs on this machine's own folders: the tree is read lazily, so
 // that opening never waits for a whole disk.
 TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)

@@ -818,16 +818,6 @@ TEST_F(TileBitmapTest, TheBuiltInImagesAndTheShippedTileSets)
     }
     EXPECT_TRUE(hasLightGrey);
 
-    // The built-in tiles have 256 colours: the palette is built from them.
-    ASSERT_TRUE(LoadTileBitmap(""));
-    ASSERT_TRUE(HasTilePalette);
-    const uint8_t* table = TileDib.Block.data() + 40;
-    for (int i : {0, 17, 255})
-        EXPECT_EQ(MakeColour(TilePalette[i].Red, TilePalette[i].Green, TilePalette[i].Blue),
-                  MakeColour(table[i * 4 + 2], table[i * 4 + 1], table[i * 4]));
-    ASSERT_TRUE(LoadTileBitmap(WriteFile("plain.bmp", CellPatternBmp(192, 64, 32))));
-    EXPECT_FALSE(HasTilePalette);
-
     // The shipped sets load as what they are.
     ASSERT_TRUE(LoadTileBitmap(DataDirectory() + "tiles/michi.bmp"));
     EXPECT_FALSE(BuiltInLoaded());

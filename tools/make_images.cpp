@@ -23,7 +23,8 @@
 // The first three are written as C++ arrays (information header, colour
 // table, pixels) with FindBitmapResource to find them, the icon images beside
 // them; the tile sets as BMP files, the desktop icons as PNG files into an
-// icons/ folder beside the output source. Everything is drawn here from shapes, analytic shading and a small
+// icons/ folder beside the output source (tools/image_writers writes the
+// files). Everything is drawn here from shapes, analytic shading and a small
 // hand-made pixel font.
 //
 // The game shrinks tiles for the smaller cell sizes by ANDing together all
@@ -45,6 +46,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tools/image_writers.h"
 
 namespace {
 
@@ -270,88 +273,24 @@ double ConeShadow(double u, double v, double cx, double cy, double r)
 Rgb Darken(Rgb colour, double amount) { return colour * (1 - amount); }
 
 // ---------------------------------------------------------------------------
-// Writing bitmaps
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
+// Colours as the files store them
 
 uint8_t ToByte(double v) { return uint8_t(Clamp(std::lround(v), 0, 255)); }
 
-// The 40-byte information header, the colour table and the pixel rows,
-// bottom row first, each padded to 4 bytes. indices holds one entry per
-// pixel (top row first) for indexed images; 24-bit images take canvas.
-std::vector<uint8_t> MakeDib(int width, int height, int bitCount, const std::vector<Rgb>& table,
-                             const std::vector<uint8_t>& indices, const Canvas* canvas)
-{
-    std::vector<uint8_t> out;
-    size_t rowBytes = (size_t(bitCount) * size_t(width) + 31) / 32 * 4;
-    PutU32(out, 40);
-    PutU32(out, uint32_t(width));
-    PutU32(out, uint32_t(height));
-    PutU16(out, 1);
-    PutU16(out, uint32_t(bitCount));
-    PutU32(out, 0);
-    PutU32(out, uint32_t(rowBytes * size_t(height)));
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    for (const Rgb& colour : table) {
-        out.push_back(ToByte(colour.B));
-        out.push_back(ToByte(colour.G));
-        out.push_back(ToByte(colour.R));
-        out.push_back(0);
-    }
-    for (int y = height - 1; y >= 0; --y) {
-        std::vector<uint8_t> row(rowBytes, 0);
-        for (int x = 0; x < width; ++x) {
-            size_t at = size_t(y) * size_t(width) + size_t(x);
-            switch (bitCount) {
-            case 4:
-                row[size_t(x) / 2] |= uint8_t(x % 2 == 0 ? indices[at] << 4 : indices[at]);
-                break;
-            case 8:
-                row[size_t(x)] = indices[at];
-                break;
-            default: {
-                const Rgb& colour = canvas->Pixels[at];
-                row[size_t(x) * 3] = ToByte(colour.B);
-                row[size_t(x) * 3 + 1] = ToByte(colour.G);
-                row[size_t(x) * 3 + 2] = ToByte(colour.R);
-            }
-            }
-        }
-        out.insert(out.end(), row.begin(), row.end());
-    }
-    return out;
-}
+ImageColour ToImageColour(const Rgb& colour) { return {ToByte(colour.R), ToByte(colour.G), ToByte(colour.B)}; }
 
-bool WriteBmpFile(const std::string& path, const std::vector<uint8_t>& dib, uint32_t tableBytes)
+std::vector<ImageColour> ToImageColours(const std::vector<Rgb>& colours)
 {
-    std::vector<uint8_t> file{'B', 'M'};
-    PutU32(file, uint32_t(14 + dib.size()));
-    PutU32(file, 0);
-    PutU32(file, 14 + 40 + tableBytes);
-    file.insert(file.end(), dib.begin(), dib.end());
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return false;
-    bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && ok;
+    std::vector<ImageColour> out;
+    out.reserve(colours.size());
+    for (const Rgb& colour : colours)
+        out.push_back(ToImageColour(colour));
+    return out;
 }
 
 std::vector<uint8_t> Make24BitDib(const Canvas& canvas)
 {
-    return MakeDib(canvas.Width, canvas.Height, 24, {}, {}, &canvas);
+    return EncodeTrueColourDib(canvas.Width, canvas.Height, ToImageColours(canvas.Pixels));
 }
 
 // ---------------------------------------------------------------------------
@@ -1108,7 +1047,7 @@ IndexedImage DrawScoreIcons()
 std::vector<uint8_t> MakeIndexedDib(const IndexedImage& image)
 {
     std::vector<Rgb> table(StandardColours, StandardColours + 16);
-    return MakeDib(image.Width, image.Height, 4, table, image.Pixels, nullptr);
+    return EncodeIndexedDib(image.Width, image.Height, 4, ToImageColours(table), image.Pixels);
 }
 
 // ---------------------------------------------------------------------------
@@ -1177,103 +1116,23 @@ IconPicture DrawProgramIcon(int size)
     return icon;
 }
 
-// A 32-bit DIB, bottom row first, the fourth byte of each pixel its opacity.
+std::vector<uint8_t> IconOpacity(const IconPicture& icon)
+{
+    std::vector<uint8_t> opacity;
+    opacity.reserve(icon.Opacity.size());
+    for (double value : icon.Opacity)
+        opacity.push_back(ToByte(value * 255));
+    return opacity;
+}
+
 std::vector<uint8_t> MakeIconDib(const IconPicture& icon)
 {
-    std::vector<uint8_t> out;
-    PutU32(out, 40);
-    PutU32(out, uint32_t(icon.Size));
-    PutU32(out, uint32_t(icon.Size));
-    PutU16(out, 1);
-    PutU16(out, 32);
-    PutU32(out, 0);
-    PutU32(out, uint32_t(icon.Size * icon.Size * 4));
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    for (int y = icon.Size - 1; y >= 0; --y)
-        for (int x = 0; x < icon.Size; ++x) {
-            size_t at = size_t(y) * size_t(icon.Size) + size_t(x);
-            out.push_back(ToByte(icon.Pixels[at].B));
-            out.push_back(ToByte(icon.Pixels[at].G));
-            out.push_back(ToByte(icon.Pixels[at].R));
-            out.push_back(ToByte(icon.Opacity[at] * 255));
-        }
-    return out;
+    return EncodeIconDib(icon.Size, ToImageColours(icon.Pixels), IconOpacity(icon));
 }
 
-// PNG files, written with stored (uncompressed) deflate blocks: the icons
-// are small and need no compression library.
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0)
+bool WriteIconPng(const std::string& path, const IconPicture& icon)
 {
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void PutU32BigEndian(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 3; i >= 0; --i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
-{
-    PutU32BigEndian(out, uint32_t(data.size()));
-    std::vector<uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    PutU32BigEndian(out, Crc32(typed.data(), typed.size()));
-}
-
-bool WritePngFile(const std::string& path, const IconPicture& icon)
-{
-    std::vector<uint8_t> raw;  // each row: filter 0, then RGBA
-    for (int y = 0; y < icon.Size; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < icon.Size; ++x) {
-            size_t at = size_t(y) * size_t(icon.Size) + size_t(x);
-            raw.push_back(ToByte(icon.Pixels[at].R));
-            raw.push_back(ToByte(icon.Pixels[at].G));
-            raw.push_back(ToByte(icon.Pixels[at].B));
-            raw.push_back(ToByte(icon.Opacity[at] * 255));
-        }
-    }
-    std::vector<uint8_t> zlib{0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    size_t done = 0;
-    do {
-        size_t block = std::min<size_t>(raw.size() - done, 65535);
-        zlib.push_back(done + block == raw.size() ? 1 : 0);
-        PutU16(zlib, uint32_t(block));
-        PutU16(zlib, uint32_t(~block & 0xFFFF));
-        zlib.insert(zlib.end(), raw.begin() + long(done), raw.begin() + long(done + block));
-        done += block;
-    } while (done < raw.size());
-    PutU32BigEndian(zlib, (b << 16) | a);
-
-    std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutU32BigEndian(header, uint32_t(icon.Size));
-    PutU32BigEndian(header, uint32_t(icon.Size));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter choice, no interlace
-    PutChunk(file, "IHDR", header);
-    PutChunk(file, "IDAT", zlib);
-    PutChunk(file, "IEND", {});
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return false;
-    bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && ok;
+    return WritePngFile(path, icon.Size, ToImageColours(icon.Pixels), IconOpacity(icon));
 }
 
 // ---------------------------------------------------------------------------
@@ -1532,7 +1391,7 @@ int main(int argc, char** argv)
     std::vector<Rgb> palette;
     std::vector<uint8_t> indices;
     ReduceTo256(plain, chains, palette, indices);
-    std::vector<uint8_t> tiles = MakeDib(plain.Width, plain.Height, 8, palette, indices, nullptr);
+    std::vector<uint8_t> tiles = EncodeIndexedDib(plain.Width, plain.Height, 8, ToImageColours(palette), indices);
     std::vector<uint8_t> scoreIcons = MakeIndexedDib(DrawScoreIcons());
     std::vector<uint8_t> toolbar = MakeIndexedDib(DrawToolbarImages());
 
@@ -1546,7 +1405,7 @@ int main(int argc, char** argv)
     const std::string iconFolder = (slash == std::string::npos ? std::string(".") : source.substr(0, slash)) + "/icons";
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string path = iconFolder + "/kaitel32-" + std::to_string(size) + ".png";
-        if (!WritePngFile(path, DrawProgramIcon(size))) {
+        if (!WriteIconPng(path, DrawProgramIcon(size))) {
             std::fprintf(stderr, "make_images: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -6,6 +6,8 @@
 #include "dialogs/game_number_dialog.h"
 #include "engine/game_state.h"
 #include "engine/options.h"
+#include "files/record_tables.h"
+#include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/background_music.h"
@@ -143,10 +145,27 @@ Settings CurrentSettings()
 
 void SaveSettings()
 {
-    if (RewriteSettingsFile(WriteSettings(CurrentSettings()), StartsSettingsSection, std::string(), true) ==
-        SettingsRewrite::NoTemporaryFile) {
+    // The record tables still to be written ride in the same rewrite: the
+    // file holds either the old settings and records or the new ones.
+    const PendingRecordTables records = RecordTablesToWrite();
+    const auto skipped = [&records](const std::string& line) {
+        return StartsSettingsSection(line) || (!records.Dialogs.empty() && records.StartsWrittenSection(line));
+    };
+    const SettingsRewrite result = RewriteSettingsFile(WriteSettings(CurrentSettings()), skipped, records.Sections, true);
+    if (result == SettingsRewrite::NoTemporaryFile) {
         PlaySoundFile(SoundEvent::Message);
         ShowMessageBox(FindString(NoTemporaryFileString), ErrorCaption, MessageBoxButtons::Ok,
                        MessageBoxIcon::Error);
+        return;
     }
+    RecordTablesWritten(records);
+}
+
+bool RefuseNameWithLineEnd(const std::string& name)
+{
+    if (!HoldsLineEnd(name))
+        return false;
+    PlaySoundFile(SoundEvent::Message);
+    ShowMessageBox(FindString(NameWithLineEndString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
+    return true;
 }

@@ -14,7 +14,13 @@ void LoadSettings();
 void ApplySettings(const Settings& settings);
 // The settings as the game stands now, as the exit writes them.
 Settings CurrentSettings();
-// The exit's write of Kaitel.ini (WriteSettings of CurrentSettings); when
-// it cannot be made, the temporary-file error is shown and the file stays
-// as it was.
+// The exit's one write of Kaitel.ini: the settings sections first
+// (WriteSettings of CurrentSettings), and the record tables still to be
+// written (RecordTablesToWrite) at the end, in one rewrite. When it cannot
+// be made, the temporary-file error is shown and the file stays as it was.
 void SaveSettings();
+// A chosen file or folder name that no line of Kaitel.ini can hold (one
+// with a line end in it) is refused: after the Message sound an error box
+// says so, and the result is true; the choice is then dropped. False, and
+// nothing shown, for any other name.
+bool RefuseNameWithLineEnd(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dialogs/about_dialog.h"
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/sheet_size_dialog.h"
@@ -86,8 +87,13 @@ void BitmapCommand()
     FileDialogRecord.Places = {DataDirectory() + "tiles/"};
     const bool chosen = ShowFileDialog(FileDialogRecord);
     FileDialogRecord.Places.clear();
-    if (chosen)
-        ApplyTileBitmap();
+    if (!chosen)
+        return;
+    if (RefuseNameWithLineEnd(FileDialogRecord.FileName)) {
+        FileDialogRecord.FileName = BitmapPath;
+        return;
+    }
+    ApplyTileBitmap();
 }
 
 void OpenCommand()
@@ -362,10 +368,9 @@ void ExitProgram()
 
     // Without a TileBitmap the settings were never read in full; writing them
     // now would lose what the file holds.
-    if (TileBitmap >= 0 && !TileDib.Block.empty()) {
+    // The settings and the record tables go in one rewrite.
+    if (TileBitmap >= 0 && !TileDib.Block.empty())
         SaveSettings();
-        SaveRecordTables();
-    }
 
     if (FileExists(MidiPath) && Options.Bgm)
         StopMusic();

@@ -1,6 +1,6 @@
-// Tile images: reading BMP files and the built-in image, telling the tile set
-// from the image size, scaling everything once into the TileBitmap, the
-// 256-colour palette and changing the cell size.
+// Tile images: the built-in image, telling the tile set from the image size,
+// scaling everything once into the TileBitmap and changing the cell size.
+// The files themselves are read by platform/tile_file.
 #pragma once
 
 #include <cstddef>
@@ -9,32 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-
-// A device-independent bitmap as one block: the 40-byte information header,
-// the colour table (or three bit-field masks), then the pixel rows.
-struct Dib {
-    std::vector<uint8_t> Block;
-};
-
-// Fields of the 40-byte information header, read from a block.
-struct DibHeader {
-    uint32_t HeaderSize;
-    int32_t Width;
-    int32_t Height;
-    uint16_t Planes;
-    uint16_t BitCount;
-    uint32_t Compression;
-    uint32_t SizeImage;
-    int32_t XPelsPerMeter;
-    int32_t YPelsPerMeter;
-    uint32_t ClrUsed;
-    uint32_t ClrImportant;
-};
-DibHeader ReadHeaderFields(const Dib& dib);
-// Entries of the colour table (N of the block).
-uint32_t ColourTableEntries(const DibHeader& header);
-// Offset of the first pixel byte inside the block.
-size_t PixelOffset(const Dib& dib);
+#include "platform/tile_file.h"
 
 // The loaded tile image; empty before the first load.
 extern Dib TileDib;
@@ -45,26 +20,14 @@ extern int AnimFrameCount;
 extern int AnimMaxNo;
 extern SurfaceId TileBitmap;
 
-// 256-entry logical palette, present while the TileDib has exactly 256
-// colour-table entries. On a true-colour display it changes nothing shown.
-struct PaletteEntry {
-    uint8_t Red, Green, Blue, Flags;
-};
-extern bool HasTilePalette;
-extern PaletteEntry TilePalette[256];
-
 // The kinds of image layout.
 enum TileLayout { NoLayout = 0, PlainLayout = 1, MichiLayout = 2, AnimatedLayout = 3, Animated32Layout = 4 };
 
-// Loads a BMP file; false when it cannot be read, also when its pixels are
-// missing or cut short.
-bool LoadDibFile(const std::string& path, Dib& dib);
 // Takes a bitmap resource of the program; false when there is none.
 bool LoadDibResource(int number, Dib& dib);
 TileLayout DetectTileSetType(const Dib& dib);
 // path empty: the built-in image. Always leaves a TileDib loaded.
 bool LoadTileBitmap(const std::string& path);
-void BuildTilePalette();
 void ScaleTiles();
 void DrawKindIcons();
 // Takes its file name from the FileDialogRecord's file name.

@@ -63,7 +63,7 @@ void BlendImageBackground(Dib& dib)
     const uint32_t entries = ColourTableEntries(header);
     const Colour face = ButtonFaceColour();
     for (uint32_t i = 0; i < entries; ++i) {
-        uint8_t* entry = dib.Block.data() + 40 + 4 * i;
+        uint8_t* entry = dib.Block.data() + 40 + size_t(i) * 4;
         if (entry + 4 > dib.Block.data() + dib.Block.size())
             return;
         if (entry[0] == 192 && entry[1] == 192 && entry[2] == 192) {

@@ -173,16 +173,18 @@ int64_t NowNanoseconds()
     if (!RequestTime.compare_exchange_strong(requested, 0))
         return;
     std::lock_guard<std::mutex> guard(LatencyLock);
-    Latencies.push_back((NowNanoseconds() - requested) / 1e6);
+    Latencies.push_back(double(NowNanoseconds() - requested) / 1e6);
 }
 
 // ---------------------------------------------------------------------------
 // Event sounds
 
 Mix_Chunk* PlayingChunk = nullptr;
+#ifdef KAITEL_TEST_HOOKS
 // For tests: the files that started playing.
 std::vector<std::string> PlayedWaves;
 constexpr size_t MaxPlayedWaves = 1000;
+#endif
 
 bool IsWave(const QByteArray& data)
 {

@@ -211,7 +211,7 @@ QIcon StripImage(int index, const uint8_t* info, size_t infoSize, const uint8_t*
     if (index < 0 || index > 4096 ||
         !DecodeDibStretched(info, infoSize, pixels, pixelsSize, index * ImageSize, 0, ImageSize, ImageSize,
                             ImageSize, ImageSize, decoded) ||
-        decoded.size() != size_t(ImageSize * ImageSize))
+        decoded.size() != size_t(ImageSize) * ImageSize)
         return QIcon();
     // The game paints the images' background in the button-face colour; it
     // is left out, so that a greyed button greys only its picture.
@@ -220,7 +220,7 @@ QIcon StripImage(int index, const uint8_t* info, size_t infoSize, const uint8_t*
     for (int y = 0; y < ImageSize; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
         for (int x = 0; x < ImageSize; ++x) {
-            const uint32_t pixel = decoded[size_t(y * ImageSize + x)] & 0xFFFFFFu;
+            const uint32_t pixel = decoded[size_t(y) * ImageSize + size_t(x)] & 0xFFFFFFu;
             row[x] = pixel == face ? 0u : 0xFF000000u | pixel;
         }
     }

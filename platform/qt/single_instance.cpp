@@ -5,6 +5,12 @@
 // on its own desktop. The lock decides who runs: of two starts at the same
 // moment exactly one gets it. The other asks the holder, through the socket,
 // to restore and raise its window, and ends.
+//
+// Both live in a folder only the player may enter: the runtime folder, or
+// else one of the player's own in the temporary folder. A folder another
+// user could have made or can write into is never used, because whoever can
+// hold a lock there can keep the game from starting; without a trustworthy
+// folder the game runs without the check.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -100,16 +106,42 @@ std::string DisplayKey()
     return "session" + Environment("XDG_SESSION_ID");
 }
 
-// The user's runtime folder is private to the user; the temporary folder is
-// shared, so the names there carry the user id too (they always do).
+// A folder only this user may enter: owned by the user, with no access for
+// anyone else. Unless followLink, a link is never taken for its folder.
+bool IsPrivateFolder(const std::string& path, bool followLink)
+{
+    struct stat info {};
+    int got = followLink ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
+    return got == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+// The longest name PathsFor makes, with its ending.
+constexpr size_t LongestInstanceName = 24 + 1 + 10 + 1 + 20 + 7;
+constexpr size_t SocketPathLimit = sizeof(sockaddr_un::sun_path) - 1;
+
+std::string AbsoluteFolder(const std::string& path)
+{
+    return !path.empty() && path.front() == '/' ? path : std::string();
+}
+
+// The folder of the lock and the socket, or empty when there is none this
+// user alone controls. In the shared temporary folder anyone can make a
+// folder of the predictable name first, or a link of it; such a name is left
+// alone, as X and ssh leave theirs. The private folder is made with no
+// access for others and checked whether made now or found.
 std::string InstanceFolder()
 {
-    std::string runtime = Environment("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (!runtime.empty() && runtime.front() == '/' && stat(runtime.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-        info.st_uid == getuid())
+    std::string runtime = AbsoluteFolder(Environment("XDG_RUNTIME_DIR"));
+    if (!runtime.empty() && runtime.size() + 1 + LongestInstanceName <= SocketPathLimit &&
+        IsPrivateFolder(runtime, true))
         return runtime;
-    return "/tmp";
+    std::string temporary = AbsoluteFolder(Environment("TMPDIR"));
+    std::string folderName = "/kaitel32-" + std::to_string(getuid());
+    if (temporary.empty() || temporary.size() + folderName.size() + 1 + LongestInstanceName > SocketPathLimit)
+        temporary = "/tmp";
+    std::string folder = temporary + folderName;
+    mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder, false) ? folder : std::string();
 }
 
 InstancePaths PathsFor(const std::string& windowClass)
@@ -118,8 +150,9 @@ InstancePaths PathsFor(const std::string& windowClass)
     if (IsolatedInstanceName)
         name += "-" + std::to_string(getpid());
     std::string folder = InstanceFolder();
+    if (folder.empty())
+        return {};
     // A socket path has a small fixed limit; a long display name is hashed.
-    constexpr size_t SocketPathLimit = sizeof(sockaddr_un::sun_path) - 1;
     if (folder.size() + 1 + name.size() + 7 > SocketPathLimit)
         name = FileNamePart(windowClass).substr(0, 24) + "-" + std::to_string(getuid()) + "-" +
                std::to_string(std::hash<std::string>{}(name));
@@ -131,7 +164,7 @@ bool SocketAddress(const std::string& path, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
+    if (path.empty() || path.size() >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path, path.data(), path.size());
     return true;
@@ -233,6 +266,8 @@ ClaimResult Claim(const std::string& windowClass, const InstancePaths& paths)
 {
     if (Claimed.count(windowClass))
         return ClaimResult::Claimed;
+    if (paths.Lock.empty())
+        return ClaimResult::Unavailable;
     int file = open(paths.Lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (file < 0)
         return ClaimResult::Unavailable;
@@ -326,9 +361,9 @@ bool AskRunningInstanceToShow(const std::string& windowClass)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartingTimeoutMs);
     for (;;) {
         switch (Claim(windowClass, paths)) {
-        case ClaimResult::Claimed: return false;
         // Without a lock file (a folder that cannot be written) the game
         // runs as it would without the check.
+        case ClaimResult::Claimed:
         case ClaimResult::Unavailable: return false;
         case ClaimResult::HeldElsewhere: break;
         }

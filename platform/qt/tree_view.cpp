@@ -133,7 +133,7 @@ int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, 
     const uint32_t background = decoded[0];
     for (int y = 0; y < TreeImageSize; ++y)
         for (int x = 0; x < TreeImageSize; ++x) {
-            const uint32_t pixel = decoded[size_t(y * TreeImageSize + x)];
+            const uint32_t pixel = decoded[size_t(y) * TreeImageSize + size_t(x)];
             image.setPixel(x, y, pixel == background ? 0u : (0xFF000000u | pixel));
         }
     tree->Images.push_back(QPixmap::fromImage(image));
