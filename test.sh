@@ -8,7 +8,9 @@
 # rule tests load no toolkit. Each build folder has its own options, given in
 # full here, so that ./play.sh (build/) never switches them off and no
 # switch of build type forces a full rebuild; a compiler warning fails the
-# build, and a pass that finds no tests fails too.
+# build, and a pass that finds no tests fails too. The last line adds up the
+# tests of every pass: "total: N passed, N failed". The first failure stops
+# the run (with a status other than 0), and the line still comes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
@@ -17,23 +19,51 @@ bash scripts/check-layers.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Read by the sanitized builds only.
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 common=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_TESTS=ON -DKAITEL_WARNINGS_AS_ERRORS=ON)
 
-cmake -S . -B build-test "${common[@]}" -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=ON -DKAITEL_SANITIZE=OFF >/dev/null
-cmake --build build-test -j"$jobs"
-(cd build-test && ctest --no-tests=error --output-on-failure -j"$jobs")
+passed=0 failed=0
+finished=() # "folder passed/run" of each pass whose tests ran
+summary() {
+  local status=$?
+  [ "$status" -eq 0 ] || echo "test.sh failed (status $status); see above" >&2
+  if [ ${#finished[@]} -gt 0 ]; then
+    local list
+    list=$(printf ', %s' "${finished[@]}")
+    echo "passes: ${list:2}"
+  fi
+  echo "total: $passed passed, $failed failed"
+}
+trap summary EXIT
+
+# One pass: configures and builds the folder with the options given, runs
+# its tests and counts them from ctest's own summary.
+run_pass() {
+  local folder=$1 status=0 counts lost run
+  shift
+  cmake -S . -B "$folder" "${common[@]}" "$@" >/dev/null
+  cmake --build "$folder" -j"$jobs"
+  (cd "$folder" && ctest --no-tests=error --output-on-failure -j"$jobs") | tee "$folder/ctest.log" || status=$?
+  # "100% tests passed, 0 tests failed out of 87"
+  counts=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$folder/ctest.log" | tail -n 1)
+  if [ -n "$counts" ]; then
+    read -r lost run <<<"$counts"
+    passed=$((passed + run - lost))
+    failed=$((failed + lost))
+    finished+=("$folder $((run - lost))/$run")
+  fi
+  return "$status"
+}
+
+run_pass build-test -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=ON -DKAITEL_SANITIZE=OFF
 bash scripts/check-tiers.sh build-test
 
 # The whole program and the rule tests on the null backend, without Qt or SDL.
-cmake -S . -B build-null "${common[@]}" -DKAITEL_PLATFORM=null -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=OFF >/dev/null
-cmake --build build-null -j"$jobs"
-(cd build-null && ctest --no-tests=error --output-on-failure -j"$jobs")
+run_pass build-null -DKAITEL_PLATFORM=null -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=OFF
 bash scripts/check-tiers.sh build-null
 
-cmake -S . -B build-asan "${common[@]}" -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --no-tests=error --output-on-failure -j"$jobs")
+run_pass build-asan -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=ON
 
 # The second compiler and the linter: clang with warnings as errors
 # (build-clang/), the rule tests there, clang-tidy over the game's code.

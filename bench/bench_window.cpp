@@ -2,17 +2,32 @@
 // window sized to the largest sheet: the times include drawing the changed
 // cells into the window's back buffer. Also drawing every cell, saving,
 // reading and opening a saved game of the full sheet, refusing a huge one,
-// and a step of the keyboard cursor.
+// a step of the keyboard cursor; the desktop layer's own copies of every
+// cell into the window, a dialog made and filled, and the option dialogs
+// opened.
 //
 //   kaitel_bench_window --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <QApplication>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "bench/bench_moves.h"
+#include "dialogs/campaign_dialog.h"
+#include "dialogs/game_number_dialog.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/sheet_size_dialog.h"
+#include "engine/outward.h"
 #include "files/saved_game.h"
 #include "platform/platform.h"
+#include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
+#include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
@@ -144,12 +159,128 @@ void BM_KeyboardCursorStep(benchmark::State& state)
     KeyboardCursorFollowPointer(-1, -1);
 }
 
+// 32000 cells of 4 pixels copied into the window and shown, through the
+// desktop layer alone: the largest sheet's full redraw.
+void BM_CopyEveryCellIntoTheWindow(benchmark::State& state)
+{
+    SurfaceId tiles = CreateSurface(24, 8);
+    for (int x = 0; x < 24; ++x)
+        FillSurfaceRect(tiles, x, 0, 1, 8, MakeColour(x * 10, 4, 77));
+    for (auto _ : state) {
+        for (int column = 0; column < Columns; ++column)
+            for (int row = 0; row < Rows; ++row)
+                CopySurfaceRect(WindowSurface, column * 4, TopOffset() + row * 4, 4, 4, tiles, (column % 6) * 4, 4);
+        ProcessPendingEvents();  // shows it
+    }
+    DeleteSurface(tiles);
+}
+
+// The record dialog made, its list filled with ten rows, and destroyed.
+int QuietProcedure(DialogId, const DialogMessage&)
+{
+    return 0;
+}
+
+void BM_CreateAndFillRecordDialog(benchmark::State& state)
+{
+    char row[128];
+    for (auto _ : state) {
+        DialogId dialog = CreateModelessDialog(RecordDialogResource, QuietProcedure);
+        for (int place = 0; place < 10; ++place) {
+            std::snprintf(row, sizeof row, "%-14s\t%-20s\t%d", "No Name", "(96/03/20 00:00:00)", 1000 - place);
+            AppendListRow(dialog, HighScoreListItem, row);
+        }
+        state.PauseTiming();
+        if (ListRowCount(dialog, HighScoreListItem) != 10)
+            state.SkipWithError("the rows were not added");
+        DestroyDialog(dialog);
+        ProcessPendingEvents();
+        state.ResumeTiming();
+    }
+}
+
+void ClickItem(DialogId dialog, int id)
+{
+    if (QWidget* item = PlatformInternal::DialogItemWidget(dialog, id))
+        QTest::mouseClick(item, Qt::LeftButton);
+    ProcessPendingEvents();
+}
+
+// Drawn once more into an image, so that the painting happens whatever the
+// display does.
+void Paint(DialogId dialog)
+{
+    if (QWidget* window = PlatformInternal::DialogWidget(dialog))
+        (void)window->grab();
+}
+
+// Each option dialog from its command to its first painting; the About box
+// from its building to its end by OK, painted on the way. Argument 3 is a
+// step of the custom size bar, its size line repainted.
+void BM_OptionDialog(benchmark::State& state)
+{
+    const int which = int(state.range(0));
+    const char* const names[] = {"game number dialog", "campaign dialog", "sheet size dialog", "About box",
+                                 "sheet size step"};
+    state.SetLabel(names[which]);
+    if (which == 4)
+        OpenSheetSizeDialog();
+    bool right = true;
+    for (auto _ : state) {
+        switch (which) {
+        case 0:
+            OpenGameNumberDialog();
+            Paint(GameNumberDialog);
+            break;
+        case 1:
+            ToggleCampaign();
+            Paint(CampaignDialog);
+            break;
+        case 2:
+            OpenSheetSizeDialog();
+            Paint(SheetSizeDialog);
+            break;
+        case 3:
+            QueueModalDialogAnswer({}, OkButtonItem);
+            QTimer::singleShot(0, [] { Paint(RunningModalDialog()); });
+            ShowAboutDialog();
+            break;
+        case 4: {
+            auto* bar = qobject_cast<QScrollBar*>(PlatformInternal::DialogItemWidget(SheetSizeDialog, ColumnsBarItem));
+            if (!bar) {
+                state.SkipWithError("no size bar");
+                break;
+            }
+            // The arrows at the two ends of the bar.
+            const QPoint arrow(right ? bar->width() - 4 : 4, bar->height() / 2);
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrow);
+            Paint(SheetSizeDialog);
+            right = !right;
+            break;
+        }
+        }
+        state.PauseTiming();
+        switch (which) {
+        case 0: ShowDialog(GameNumberDialog, false); break;
+        case 1: ClickItem(CampaignDialog, CancelButtonItem); break;
+        case 2: ClickItem(SheetSizeDialog, CancelButtonItem); break;
+        }
+        ProcessPendingEvents();
+        state.ResumeTiming();
+    }
+    if (which == 4)
+        ClickItem(SheetSizeDialog, CancelButtonItem);
+}
+
 BENCHMARK(BM_DrawAllCells)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveGameWriting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGameReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSavedGame)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRefusedHugeFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyboardCursorStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyEveryCellIntoTheWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateAndFillRecordDialog)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OptionDialog)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 int RunBenchmarks()
 {

@@ -567,7 +567,9 @@ void PlayWaveFile(const std::string& path);
 // The MIDI sequencer, driven by command strings naming the file, which is
 // also the device's name:
 //   "open <file> type sequencer"           load the file (fails when it is no
-//                                          MIDI file or cannot be played)
+//                                          MIDI file or cannot be played: a
+//                                          damaged track, no note, or a piece
+//                                          shorter than a tenth of a second)
 //   "play <file> [from 0] [notify]"        play on, from the start after a
 //                                          stop or with "from 0", else where
 //                                          it was paused
@@ -576,11 +578,16 @@ void PlayWaveFile(const std::string& path);
 // Returns 0 on success, an error number otherwise. A play request with
 // "notify" posts one MusicNotify message to the main window when it ends:
 // played to its end, aborted by a pause or a close, or superseded by a
-// later play request; its Code says which.
+// later play request; its Code says which. The end of the file is the time
+// of its last event, and it is reported within a few milliseconds of it,
+// not when the synthesizer's last voices have died away. A file the
+// synthesizer gives up on as it plays ends with a failure, and every later
+// play request of it fails.
 int SendMusicCommand(const std::string& command, std::string* reply);
 constexpr int MusicNotifySuccessful = 1;
 constexpr int MusicNotifySuperseded = 2;
 constexpr int MusicNotifyAborted = 4;
+constexpr int MusicNotifyFailure = 8;
 
 // ---------------------------------------------------------------------------
 // Text encodings. The game's texts are UTF-8; files written on the original

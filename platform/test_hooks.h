@@ -60,6 +60,10 @@ std::vector<SurfaceCopyRecord> TakeCopyLog();
 // Sends a real pointer or key event to the client area.
 void SendMouseMove(int x, int y, unsigned keys = 0);
 void SendMouseButton(int x, int y, bool right, bool press, unsigned keys = 0);
+// The pointer leaving the main window, and entering it at a client position,
+// as the window system reports them: entering is no movement of its own.
+void SendPointerLeave();
+void SendPointerEnter(int x, int y);
 // A key is a capital or small letter, a digit, or one of the Key constants
 // of platform.h (KeyF1 is 0x70, so a small 'p' cannot be sent). It goes
 // where a player's key would: an open menu, the focused control, the active
@@ -92,6 +96,12 @@ std::vector<double> TakeSoundLatencies();
 // for every notification posted to the main window.
 void EnableMusicLog(bool enabled);
 std::vector<std::string> TakeMusicLog();
+// The length of the piece the sequencer has open, up to its last event, in
+// milliseconds (-1 with none open); and for each end of the file it reported
+// since the last call, how much of the piece the mixer had rendered by then,
+// in milliseconds of music (pauses not counted).
+double MusicPieceMilliseconds();
+std::vector<double> TakeMusicEndPositions();
 // The WAV files that started playing since the last call (at most 1000).
 std::vector<std::string> TakePlayedWaves();
 // Whether the audio library has been loaded into the process.

@@ -33,5 +33,30 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   sudo=(sudo)
 fi
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# On a freshly booted machine the automatic updates may hold apt's locks for
+# minutes: wait for them rather than fail. apt-get waits by itself for dpkg's
+# lock (DPkg::Lock::Timeout), but not for those of the package lists and of
+# the download folder, so a run that found one of those held is tried again
+# until the same time is up. (sudo drops DEBIAN_FRONTEND from the
+# environment; env keeps it.)
+lock_seconds=${KAITEL_APT_LOCK_TIMEOUT:-900}
+run_apt() {
+  local deadline=$((SECONDS + lock_seconds)) errors status
+  errors=$(mktemp)
+  while :; do
+    status=0
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout="$lock_seconds" "$@" 2>"$errors" || status=$?
+    if [ $status -eq 0 ] || ! grep -q 'Could not get lock' "$errors" || [ $SECONDS -ge $deadline ]; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return $status
+    fi
+    [ -n "${waited:-}" ] || echo "Waiting for another package manager to finish..." >&2
+    waited=1
+    sleep 5
+  done
+}
+run_apt update -qq
+run_apt install -y -qq --no-install-recommends "${missing[@]}"

@@ -176,6 +176,59 @@ TEST_F(BoardWindow, HoverDrawsExactlyTheGroupAndClickRedrawsOnlyWhatChanged)
     EnableCopyLog(false);
 }
 
+TEST_F(BoardWindow, APointerEnteringTheWindowMarksTheGroupUnderIt)
+{
+    // A checkerboard of 1s and 3s; column 1 ends in a pair of 2s under a
+    // pair of 4s, which fall into their place when the 2s go. The 5s keep
+    // the sheet going.
+    std::vector<std::string> columns;
+    for (int x = 0; x < 16; ++x) {
+        std::string column;
+        for (int y = 0; y < 12; ++y)
+            column += ((x + y) % 2) ? '1' : '3';
+        columns.push_back(column);
+    }
+    columns[1].replace(8, 4, "4422");
+    columns[12].replace(10, 2, "55");
+    LoadSheet(columns, 12);
+    const int x = CellCentreX(1);
+    const int y = CellCentreY(11);
+    ClickCell(1, 11);
+    ASSERT_EQ(Game.MovePos, 1);
+    ASSERT_EQ(Game.Cells[1][11], 4);
+
+    // The pointer goes out of the window and comes back to the very pixel
+    // it left, without a movement after: the 4s are marked, and a click
+    // there removes them.
+    SendPointerLeave();
+    SendPointerEnter(x, y);
+    ProcessPendingEvents();
+    EXPECT_TRUE(IsMarked(Game.Cells[1][11]));
+    EXPECT_EQ(GroupSize(), 2);
+    SendMouseButton(x, y, false, true);
+    SendMouseButton(x, y, false, false);
+    ProcessPendingEvents();
+    EXPECT_EQ(Game.MovePos, 2);
+    EXPECT_NE(Game.Cells[1][10], 4);
+
+    // Entering anywhere marks what lies there, at once if a click follows.
+    SendPointerLeave();
+    SendPointerEnter(CellCentreX(6), CellCentreY(4));
+    SendMouseButton(CellCentreX(6), CellCentreY(4), false, true);
+    EXPECT_TRUE(IsMarked(Game.Cells[6][4]));
+    SendMouseButton(CellCentreX(6), CellCentreY(4), false, false);
+    ProcessPendingEvents();
+
+    // A pointer that has left again before the game heard of its entry
+    // marks nothing.
+    SendPointerLeave();
+    SendPointerEnter(CellCentreX(8), CellCentreY(2));
+    SendPointerLeave();
+    ProcessPendingEvents();
+    EXPECT_FALSE(IsMarked(Game.Cells[8][2]));
+    EXPECT_TRUE(IsMarked(Game.Cells[6][4]));
+}
+
 TEST_F(BoardWindow, RightButtonTakesBackTheMoveAndRedrawsWhatItRestores)
 {
     SendCommand(CmdNew);

@@ -396,6 +396,29 @@ TEST_F(KeyboardPlay, MenusOpenByTheirMnemonicsAndF1OpensTheHelp)
     PressKey('T');
     EXPECT_TRUE(IsMenuCommandChecked(CmdToolBar));
 
+    // Alt+S opens only the Size menu: S enters Sheet Size, L picks Large and
+    // starts a new game; N there brings Normal back.
+    ASSERT_TRUE(IsMenuCommandChecked(CmdSheetNormal));
+    ASSERT_EQ(Game.CellSize, 32);
+    Game.Score = 5;
+    SendAltKey('S');
+    ProcessPendingEvents();
+    ASSERT_TRUE(IsMenuOpen());
+    PressKey('S');
+    ASSERT_TRUE(IsMenuOpen());
+    PressKey('L');
+    EXPECT_FALSE(IsMenuOpen());
+    EXPECT_TRUE(IsMenuCommandChecked(CmdSheetLarge));
+    EXPECT_EQ(Game.SheetSizeX, 24);
+    EXPECT_EQ(Game.SheetSizeY, 18);
+    EXPECT_EQ(Game.Score, 0) << "a new game";
+    SendAltKey('S');
+    ProcessPendingEvents();
+    PressKey('S');
+    PressKey('N');
+    EXPECT_TRUE(IsMenuCommandChecked(CmdSheetNormal));
+    EXPECT_EQ(Game.SheetSizeX, 16);
+
     // Escape closes an open menu, leaving its title lit; a second Escape
     // leaves the menu bar. Neither minimises the window.
     SendAltKey('F');

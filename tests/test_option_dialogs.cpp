@@ -19,7 +19,6 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -855,74 +854,6 @@ TEST_F(OptionDialogs, TheAboutBoxOpensCentredNeverOffScreenAndOnlyOkClosesIt)
     QueueModalDialogAnswer({}, OkButtonItem);
     Choose({"Help", "Version"});
     EXPECT_EQ(RunningModalDialog(), 0);
-}
-
-// ---------------------------------------------------------------------------
-// Speed: opening each dialog and a step of the size line within a frame.
-
-double MedianMs(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Action>
-double TimeMs(Action action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-TEST_F(OptionDialogs, OpeningEachDialogAndASizeStepFitInAFrame)
-{
-    constexpr int Runs = 21;
-    struct Figure {
-        const char* Name;
-        std::vector<double> Times;
-    };
-    std::vector<Figure> figures = {{"game number dialog", {}}, {"campaign dialog", {}}, {"sheet size dialog", {}},
-                                   {"About box", {}}, {"sheet size step", {}}};
-    for (int run = 0; run < Runs; ++run) {
-        // Each opening counts up to the dialog painted, all its controls
-        // drawn once more into an image (grab) so that the painting really
-        // happens whatever the display does.
-        figures[0].Times.push_back(TimeMs([] {
-            OpenGameNumberDialog();
-            (void)DialogWidget(GameNumberDialog)->grab();
-        }));
-        ShowDialog(GameNumberDialog, false);
-        figures[1].Times.push_back(TimeMs([] {
-            ToggleCampaign();
-            (void)DialogWidget(CampaignDialog)->grab();
-        }));
-        Click(CampaignDialog, CancelButtonItem);
-        figures[2].Times.push_back(TimeMs([] {
-            OpenSheetSizeDialog();
-            (void)DialogWidget(SheetSizeDialog)->grab();
-        }));
-        auto* bar = Item<QScrollBar>(SheetSizeDialog, ColumnsBarItem);
-        const QPoint arrow = ScrollBarPart(bar, run % 2 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine);
-        figures[4].Times.push_back(TimeMs([&] {
-            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrow);
-            (void)DialogWidget(SheetSizeDialog)->grab();
-        }));
-        Click(SheetSizeDialog, CancelButtonItem);
-        // The About box from its building to its end by OK, painted on the way.
-        QueueModalDialogAnswer({}, OkButtonItem);
-        figures[3].Times.push_back(TimeMs([] {
-            QTimer::singleShot(0, [] {
-                if (QWidget* box = DialogWidget(RunningModalDialog()))
-                    (void)box->grab();
-            });
-            ShowAboutDialog();
-        }));
-    }
-    for (const Figure& figure : figures) {
-        const double median = MedianMs(figure.Times);
-        std::printf("[ speed    ] %-20s median %.2f ms over %d runs\n", figure.Name, median, Runs);
-        EXPECT_LT(median, 16.0) << figure.Name;
-    }
 }
 
 }  // namespace

@@ -690,7 +690,9 @@ TEST_F(SavedGame, UndoOnAnOpenedGameKeepsTheCellSizeAndTiles)
     ASSERT_EQ(Game.TileSetType, AnimatedTiles);
     // A move: on the Animated set a click waits for its disappear frames.
     ClickCell(0, 23);
-    for (int i = 0; i < 200 && Game.AnimState != AnimIdle; ++i)
+    // Its twenty frames take a second, longer on a busy machine.
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         Game.AnimState != AnimIdle && std::chrono::steady_clock::now() < end;)
         ProcessPendingEvents(), std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(Game.MovePos, 1);
     SendKey('U', true);

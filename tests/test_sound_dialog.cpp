@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
@@ -177,6 +179,50 @@ TEST_F(SoundDialogs, OpensWithTheEventsAndTheSortedWaveFilesOfTheFolder)
     SendCommand(CmdSelectSound);
     EXPECT_EQ(TakePlayedWaves().size(), 0u);
     SaveShot(PlatformInternal::DialogWidget(SoundDialog), "sound_dialog.png");
+}
+
+// The x of the rightmost dark pixel in a band of an image, -1 if none.
+int LastInk(const QImage& image, QRect band)
+{
+    band &= image.rect();
+    for (int x = band.right(); x >= band.left(); --x)
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+TEST_F(SoundDialogs, EveryFileNameStartsInTheSameColumnAndShowsWhole)
+{
+    auto* list = qobject_cast<QListWidget*>(PlatformInternal::DialogItemWidget(SoundDialog, SoundEventListItem));
+    ASSERT_NE(list, nullptr);
+    // The labels are padded alike; in this font Campaign Clear's is the
+    // widest, as long as two tab stops.
+    const std::vector<int> first = PlatformInternal::ListRowColumnStarts(SoundDialog, SoundEventListItem, 0);
+    ASSERT_EQ(first.size(), 2u);
+    for (int row = 1; row < SoundEventCount; ++row)
+        EXPECT_EQ(PlatformInternal::ListRowColumnStarts(SoundDialog, SoundEventListItem, row), first)
+            << Labels[row];
+
+    // Drawn: the whole of each name lies inside the list, clear of the
+    // scroll bar; the selection is moved off the rows looked at.
+    const QFontMetrics metrics(list->font());
+    ClickListRow(SoundDialog, SoundEventListItem, std::string(Labels[6]));
+    list->scrollToTop();
+    ProcessPendingEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    for (int row : {0, 1, 4, 5}) {
+        SCOPED_TRACE(Labels[row]);
+        const QRect band = list->visualItemRect(list->item(row));
+        ASSERT_LE(band.bottom(), image.height()) << "the row shows";
+        const int start = PlatformInternal::ListRowColumnStarts(SoundDialog, SoundEventListItem, row).back();
+        const int end = start + metrics.horizontalAdvance(QString::fromStdString(SoundFiles[row]));
+        EXPECT_LE(end, image.width());
+        const int ink = LastInk(image, band);
+        EXPECT_GT(ink, end - metrics.horizontalAdvance("v")) << "the last letter is drawn";
+        EXPECT_LT(ink, end);
+    }
+    SaveShot(PlatformInternal::DialogWidget(SoundDialog), "sound_dialog_columns.png");
 }
 
 TEST_F(SoundDialogs, EditsTestAndOkOrCancel)
@@ -393,12 +439,21 @@ TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)
         SendCommand(CmdSelectSound);
         const double soundMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
         double folderMs = 0;
-        std::vector<std::string> drives;
+        std::vector<std::string> drives, read;
         before = std::chrono::steady_clock::now();
         InFolderDialog([&](DialogId dialog) {
             folderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
             for (TreeItem drive : TreeItemChildren(dialog, FolderTreeItem, TreeTopLevel))
                 drives.push_back(TreeItemText(dialog, FolderTreeItem, drive));
+            // The folders whose folders were read.
+            for (QTreeWidgetItem* item : Tree(dialog)->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive)) {
+                if (item->childCount() == 0)
+                    continue;
+                QString path;
+                for (QTreeWidgetItem* at = item; at; at = at->parent())
+                    path = at->text(0) + (at->text(0).endsWith('/') ? "" : "/") + path;
+                read.push_back(path.toStdString());
+            }
             if (folder == "/")
                 SaveShot(PlatformInternal::DialogWidget(dialog), "folder_dialog_root.png");
             ClickButton(dialog, CancelButtonItem);
@@ -407,7 +462,11 @@ TEST_F(SoundDialogs, OpenQuicklyOnTheRealRoot)
         ASSERT_FALSE(drives.empty());
         EXPECT_EQ(drives.front(), "/");
         std::printf("%s: sound dialog %.1f ms, folder dialog %.1f ms\n", folder.c_str(), soundMs, folderMs);
-        EXPECT_LT(folderMs, 500.0) << folder;
+        // Only the folders above the stored one, whatever the disk holds
+        // beside them ("/" itself is shown closed).
+        EXPECT_EQ(read.empty(), folder == "/") << folder;
+        for (const std::string& path : read)
+            EXPECT_EQ(folder.rfind(path, 0), 0u) << path << " was read for " << folder;
         ClickButton(SoundDialog, CancelButtonItem);
     }
     SendCommand(CmdSelectSound);

@@ -219,18 +219,46 @@ TEST_F(TileAnimation, RedoDuringTheDisappearFramesHasNothingToRedo)
     }
 }
 
+// However late a busy machine runs the timer, every frame is drawn in its
+// order before the removal, and the removal never comes before its twenty
+// periods of 50 ms (a wait can only make it later).
 TEST_F(TileAnimation, TheRealTimerRemovesTheGroupAfterItsFrames)
 {
+    const auto start = std::chrono::steady_clock::now();
     ClickCell(4, 10);
     ASSERT_EQ(Game.AnimState, AnimDisappearing);
-    const auto start = std::chrono::steady_clock::now();
-    while (Game.MovePos == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    FrameCopies();  // the marking, and the first frame drawn by the click
+    std::vector<FrameCopy> copies;
+    const auto deadline = start + std::chrono::seconds(60);
+    while (Game.MovePos == 0 && std::chrono::steady_clock::now() < deadline) {
         ProcessPendingEvents();
+        for (const FrameCopy& copy : FrameCopies())
+            copies.push_back(copy);
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(Game.MovePos, 1);
-    // Twenty periods of 50 ms.
-    EXPECT_GT(seconds, 0.8);
-    EXPECT_LT(seconds, 3.0);
+    ASSERT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(Game.AnimState, AnimIdle);
+    // The disappear frames of the three cells (the disappear row of kind 2),
+    // each frame once and in order, and only then the cells the removal
+    // changed.
+    std::vector<int> frames;
+    size_t frameCopies = 0;
+    for (const FrameCopy& copy : copies) {
+        if (copy.tileRow != 6)
+            break;
+        EXPECT_EQ(copy.column, 4);
+        if (frames.empty() || frames.back() != copy.frame)
+            frames.push_back(copy.frame);
+        ++frameCopies;
+    }
+    std::vector<int> expected;
+    for (int frame = 1; frame < 20; ++frame)
+        expected.push_back(frame);
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(frameCopies, 3u * 19) << "three cells a frame";
+    for (size_t i = frameCopies; i < copies.size(); ++i)
+        EXPECT_NE(copies[i].tileRow, 6) << "no frame after the removal";
+    EXPECT_GT(seconds, 0.95);
 }
 
 TEST_F(TileAnimation, ASecondClickRemovesAtOnce)

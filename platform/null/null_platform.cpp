@@ -961,6 +961,16 @@ void SendMouseButton(int x, int y, bool right, bool press, unsigned keys)
     SendMessage(message);
 }
 
+// The null desktop has no pointer to leave; entering is the movement there.
+void SendPointerLeave()
+{
+}
+
+void SendPointerEnter(int x, int y)
+{
+    SendMouseMove(x, y);
+}
+
 void SendKey(int key, bool control)
 {
     // The board keys reach the window procedure when pressed alone.

@@ -145,6 +145,16 @@ std::vector<std::string> TakeMusicLog()
     return {};
 }
 
+double MusicPieceMilliseconds()
+{
+    return -1;
+}
+
+std::vector<double> TakeMusicEndPositions()
+{
+    return {};
+}
+
 std::vector<std::string> TakePlayedWaves()
 {
     return {};

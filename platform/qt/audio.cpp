@@ -9,6 +9,13 @@
 // sends (open, play with "from 0" and "notify", pause, status mode, close)
 // and reports the end of a play request with notification to the main
 // window as a message, also when a pause, a close or a newer play aborts it.
+//
+// The end of the file is the time of its last event, read from the file
+// itself: FluidSynth reports its own end only after the last voices have
+// died away and a grace of its own, two seconds and more of silence in every
+// loop. The sequencer counts the frames the mixer renders while the music
+// plays (FluidSynth's player keeps time by those same frames) and reports
+// the end as soon as the count passes the piece's length.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
@@ -25,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi_file.h"
 #include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
 
@@ -63,6 +71,7 @@ struct MixerFunctions {
     void (*HookMusicFinished)(void (*)()) = nullptr;
     int (*SetSoundFonts)(const char*) = nullptr;
     void (*SetPostMix)(void (*)(void*, Uint8*, int), void*) = nullptr;
+    int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
     SDL_RWops* (*RWFromConstMem)(const void*, int) = nullptr;
     SDL_bool (*SetHint)(const char*, const char*) = nullptr;
 };
@@ -97,6 +106,7 @@ bool LoadMixer()
               Resolve(library, Mix.HookMusicFinished, "Mix_HookMusicFinished") &&
               Resolve(library, Mix.SetSoundFonts, "Mix_SetSoundFonts") &&
               Resolve(library, Mix.SetPostMix, "Mix_SetPostMix") &&
+              Resolve(library, Mix.QuerySpec, "Mix_QuerySpec") &&
               Resolve(library, Mix.RWFromConstMem, "SDL_RWFromConstMem") &&
               Resolve(library, Mix.SetHint, "SDL_SetHint");
     if (!ok) {
@@ -108,7 +118,11 @@ bool LoadMixer()
 }
 
 void MusicFinishedOnAudioThread();
-[[maybe_unused]] void AfterMix(void*, Uint8* stream, int length);
+void AfterMix(void*, Uint8* stream, int length);
+
+// The device's frames: their rate and their size in bytes.
+int DeviceRate = SampleRate;
+int DeviceFrameBytes = ChannelCount * 2;
 
 // Loads the library and opens the device, once. Without a device the game
 // stays silent; it is not asked again.
@@ -125,10 +139,14 @@ bool EnsureAudio()
     if (Mix.OpenAudio(SampleRate, AUDIO_S16SYS, ChannelCount, DeviceBufferFrames) != 0)
         return false;
     Mix.AllocateChannels(1);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix.QuerySpec(&rate, &format, &channels) && rate > 0 && channels > 0) {
+        DeviceRate = rate;
+        DeviceFrameBytes = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    }
     Mix.HookMusicFinished(MusicFinishedOnAudioThread);
-#ifdef KAITEL_TEST_HOOKS
     Mix.SetPostMix(AfterMix, nullptr);
-#endif
     if (QFile::exists(QString::fromUtf8(SoundFontPath)))
         Mix.SetSoundFonts(SoundFontPath);
     Audio = AudioState::Ready;
@@ -159,7 +177,7 @@ int64_t NowNanoseconds()
         .count();
 }
 
-[[maybe_unused]] void AfterMix(void*, Uint8* stream, int length)
+[[maybe_unused]] void MeasureLatency(const Uint8* stream, int length)
 {
     if (!MeasuringLatency.load())
         return;
@@ -202,10 +220,30 @@ struct MusicDevice {
     std::string Name;  // the file, which is also the device's name
     QByteArray Data;   // the MIDI data, alive as long as the music is
     Mix_Music* Music = nullptr;
+    int64_t LengthFrames = 0;  // the piece, up to its last event
     MusicMode Mode = MusicMode::Stopped;
     bool NotifyPending = false;  // a play request with notification is running
+    bool Unplayable = false;     // the synthesizer gave up on the file
 };
 MusicDevice Sequencer;
+
+// A piece that lasts less than this would be started again in a tight loop.
+constexpr int64_t ShortestPieceMicroseconds = 100000;
+
+// The music's clock, shared with the audio thread, which adds every mixed
+// buffer while the music runs. The main thread starts and stops it around
+// the mixer's play, pause and resume, which wait for a mix in progress: a
+// buffer mixed just before it starts counting is missed, so the end comes
+// at most a buffer late, never early.
+std::atomic<bool> MusicCounting{false};
+std::atomic<int64_t> MusicFramesPlayed{0};
+std::atomic<int64_t> MusicEndFrame{0};
+std::atomic<uint32_t> MusicRun{0};  // one number for each play from the start
+std::atomic<bool> MusicEndPosted{false};
+
+// For tests: the clock's reading at each end the sequencer reported.
+std::vector<int64_t> MusicEndFrames;
+constexpr size_t MaxMusicEnds = 1000;
 
 constexpr int MusicErrorUnknownCommand = 1;
 constexpr int MusicErrorNoDevice = 2;
@@ -239,7 +277,38 @@ void EndPendingRequest(int code)
     NotifyMainWindow(code);
 }
 
-// On the main thread, after the mixer said the music stopped.
+// From the start of the piece: the clock at zero, in a new run. Called after
+// the mixer started playing.
+void StartMusicClock()
+{
+    MusicFramesPlayed.store(0);
+    MusicEndPosted.store(false);
+    MusicEndFrame.store(Sequencer.LengthFrames);
+    MusicRun.fetch_add(1);
+    MusicCounting.store(true);
+}
+
+// On the main thread, when the clock passed the piece's last event. The
+// synthesizer's last voices may ring on until the next play cuts them.
+void MusicReachedEnd(uint32_t run, int64_t played)
+{
+    if (run != MusicRun.load() || !Sequencer.Open)
+        return;
+    // Paused as the end was on its way: the first buffer after the resume
+    // reports it again.
+    if (Sequencer.Mode == MusicMode::Paused)
+        MusicEndPosted.store(false);
+    if (Sequencer.Mode != MusicMode::Playing)
+        return;
+    MusicCounting.store(false);
+    Sequencer.Mode = MusicMode::Stopped;
+    if (MusicEndFrames.size() < MaxMusicEnds)
+        MusicEndFrames.push_back(played);
+    EndPendingRequest(MusicNotifySuccessful);
+}
+
+// On the main thread, after the mixer said the music stopped. Normally the
+// clock has ended the piece long before.
 void MusicFinished()
 {
     if (!Sequencer.Open || Sequencer.Mode != MusicMode::Playing || Audio != AudioState::Ready)
@@ -247,7 +316,15 @@ void MusicFinished()
     // A stop the sequencer made itself, or a later play already running.
     if (Mix.PlayingMusic())
         return;
+    MusicCounting.store(false);
     Sequencer.Mode = MusicMode::Stopped;
+    if (MusicFramesPlayed.load() < Sequencer.LengthFrames / 2) {
+        // Started again it would end at once again, and again: it plays no
+        // more.
+        Sequencer.Unplayable = true;
+        EndPendingRequest(MusicNotifyFailure);
+        return;
+    }
     EndPendingRequest(MusicNotifySuccessful);
 }
 
@@ -257,6 +334,26 @@ void MusicFinishedOnAudioThread()
 {
     if (QCoreApplication* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(application, [] { MusicFinished(); }, Qt::QueuedConnection);
+}
+
+// The mixer's last word on every buffer, on the audio thread: the music's
+// clock, and for tests the sound's way to the device.
+void AfterMix(void*, Uint8* stream, int length)
+{
+    if (MusicCounting.load()) {
+        const int64_t played = MusicFramesPlayed.fetch_add(length / DeviceFrameBytes) + length / DeviceFrameBytes;
+        if (played >= MusicEndFrame.load() && !MusicEndPosted.exchange(true)) {
+            const uint32_t run = MusicRun.load();
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    application, [run, played] { MusicReachedEnd(run, played); }, Qt::QueuedConnection);
+        }
+    }
+#ifdef KAITEL_TEST_HOOKS
+    MeasureLatency(stream, length);
+#else
+    (void)stream;
+#endif
 }
 
 std::string Trimmed(const std::string& text)
@@ -317,6 +414,12 @@ int OpenMusic(const std::string& name)
     QByteArray data;
     if (!ReadWholeFile(name, data) || !ExtractMidi(data))
         return MusicErrorCannotPlay;
+    // A damaged track silences the whole file, and a piece with no note or
+    // none of any length would end at once: neither can be played.
+    MidiPiece piece;
+    if (!ReadMidiPiece(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), piece) ||
+        !piece.Sounds || piece.LengthMicroseconds < ShortestPieceMicroseconds)
+        return MusicErrorCannotPlay;
     SDL_RWops* source = Mix.RWFromConstMem(data.constData(), int(data.size()));
     Mix_Music* music = source ? Mix.LoadMusic(source, MUS_MID, 1) : nullptr;
     if (!music)
@@ -326,6 +429,7 @@ int OpenMusic(const std::string& name)
     Sequencer.Name = name;
     Sequencer.Data = data;
     Sequencer.Music = music;
+    Sequencer.LengthFrames = (piece.LengthMicroseconds * DeviceRate + 999999) / 1000000;
     return 0;
 }
 
@@ -335,15 +439,20 @@ int PlayMusic(std::string rest)
     const bool fromStart = TakeTrailing(rest, "from 0");
     if (!Sequencer.Open || rest != Sequencer.Name)
         return MusicErrorNoDevice;
+    if (Sequencer.Unplayable)
+        return MusicErrorCannotPlay;
     EndPendingRequest(MusicNotifySuperseded);
     if (fromStart || Sequencer.Mode == MusicMode::Stopped) {
         // The state changes first: the halt of the old play inside the mixer
         // reports a finish that must not count.
         Sequencer.Mode = MusicMode::Stopped;
+        MusicCounting.store(false);
         if (Mix.PlayMusic(Sequencer.Music, 0) != 0)
             return MusicErrorCannotPlay;
+        StartMusicClock();
     } else if (Sequencer.Mode == MusicMode::Paused) {
         Mix.ResumeMusic();
+        MusicCounting.store(true);
     }
     Sequencer.Mode = MusicMode::Playing;
     Sequencer.NotifyPending = notify;
@@ -355,6 +464,7 @@ int PauseMusic(const std::string& rest)
     if (!Sequencer.Open || rest != Sequencer.Name)
         return MusicErrorNoDevice;
     if (Sequencer.Mode == MusicMode::Playing) {
+        MusicCounting.store(false);
         Mix.PauseMusic();
         Sequencer.Mode = MusicMode::Paused;
     }
@@ -381,6 +491,7 @@ int CloseMusic(const std::string& rest)
     if (!Sequencer.Open || rest != Sequencer.Name)
         return MusicErrorNoDevice;
     Sequencer.Mode = MusicMode::Stopped;
+    MusicCounting.store(false);
     Mix.HaltMusic();
     Mix.FreeMusic(Sequencer.Music);
     EndPendingRequest(MusicNotifyAborted);
@@ -487,6 +598,20 @@ std::vector<std::string> TakeMusicLog()
 {
     std::vector<std::string> taken;
     taken.swap(MusicLog);
+    return taken;
+}
+
+double MusicPieceMilliseconds()
+{
+    return Sequencer.Open ? Sequencer.LengthFrames * 1000.0 / DeviceRate : -1;
+}
+
+std::vector<double> TakeMusicEndPositions()
+{
+    std::vector<double> taken;
+    for (int64_t frames : MusicEndFrames)
+        taken.push_back(frames * 1000.0 / DeviceRate);
+    MusicEndFrames.clear();
     return taken;
 }
 

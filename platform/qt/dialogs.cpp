@@ -57,6 +57,18 @@ constexpr int DefaultFontPoints = 9;
 // Default tab stops of a list box: every 32 dialog units (8 average characters).
 constexpr int DefaultTabStopUnits = 32;
 
+// The average width of a font's letters, as the original platform measures
+// a dialog's font (the 52 letters, rounded). A list box counts its tab stops
+// in it: the font's own average, narrower for the proportional fonts here,
+// would let a padded label cross a stop that it stays short of there (the
+// sound dialog's "Campaign Clear").
+int LetterAverageWidth(const QFontMetrics& metrics)
+{
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int letters = metrics.horizontalAdvance(alphabet);
+    return std::max((letters / 26 + 1) / 2, 1);
+}
+
 // Held scroll-bar arrows and page areas repeat like keys.
 constexpr int ScrollRepeatDelayMs = 400;
 constexpr int ScrollRepeatPeriodMs = 50;
@@ -182,18 +194,48 @@ QFont TemplateFont(const DialogTemplate& dialog)
 // ---------------------------------------------------------------------------
 // List boxes
 
-// Where each tab-separated column of a row starts, in pixels from the text's
-// left edge: each one at the first tab stop past the end of the one before.
-std::vector<std::pair<int, QString>> RowColumns(const QString& row, const QFontMetrics& metrics, int tabWidth)
+using RowColumnList = std::vector<std::pair<int, QString>>;
+
+int NextTabStop(int x, int tabWidth)
 {
-    std::vector<std::pair<int, QString>> columns;
-    const QStringList parts = row.split(QLatin1Char('\t'));
-    int x = 0;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            x = (x / tabWidth + 1) * tabWidth;
-        columns.push_back({x, parts[i]});
-        x += metrics.horizontalAdvance(parts[i]);
+    return (x / tabWidth + 1) * tabWidth;
+}
+
+bool EndsInBlank(const QString& text)
+{
+    return !text.isEmpty() && text.back().isSpace();
+}
+
+// Where each tab-separated column of every row starts, in pixels from the
+// text's left edge: each one at the first tab stop past the end of the one
+// before. Text padded with blanks is meant to make a column: after it the
+// next column starts at the same stop in every row so padded, the first
+// past the widest of them, as a fixed-pitch font would have it.
+std::vector<RowColumnList> ListColumns(const QStringList& rows, const QFontMetrics& metrics, int tabWidth)
+{
+    std::vector<RowColumnList> columns(size_t(rows.size()));
+    std::vector<QStringList> parts;
+    qsizetype most = 0;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        parts.push_back(rows[row].split(QLatin1Char('\t')));
+        columns[size_t(row)].push_back({0, parts.back().front()});
+        most = std::max(most, parts.back().size());
+    }
+    for (qsizetype i = 1; i < most; ++i) {
+        auto end = [&](size_t row) {
+            const auto& before = columns[row].back();
+            return before.first + metrics.horizontalAdvance(before.second);
+        };
+        int widestPadded = -1;
+        for (size_t row = 0; row < parts.size(); ++row)
+            if (parts[row].size() > i && EndsInBlank(parts[row][i - 1]))
+                widestPadded = std::max(widestPadded, end(row));
+        for (size_t row = 0; row < parts.size(); ++row) {
+            if (parts[row].size() <= i)
+                continue;
+            const bool padded = EndsInBlank(parts[row][i - 1]);
+            columns[row].push_back({NextTabStop(padded ? widestPadded : end(row), tabWidth), parts[row][i]});
+        }
     }
     return columns;
 }
@@ -202,26 +244,62 @@ std::vector<std::pair<int, QString>> RowColumns(const QString& row, const QFontM
 // ControlTabStops the tab-separated columns lined up on the tab stops.
 class ListRowDelegate : public QStyledItemDelegate {
 public:
-    ListRowDelegate(int tabWidth, QObject* parent) : QStyledItemDelegate(parent), TabWidth(tabWidth) {}
+    ListRowDelegate(int tabWidth, QListWidget* list) : QStyledItemDelegate(list), TabWidth(tabWidth), List(list)
+    {
+        // A row's columns depend on the other rows: any change lays them
+        // out again, and shows every row anew.
+        QAbstractItemModel* model = list->model();
+        QPointer<QWidget> viewport = list->viewport();
+        auto changed = [this, viewport] {
+            LaidOut = false;
+            // The list's own parts go first when it is destroyed.
+            if (viewport)
+                viewport->update();
+        };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, this, changed);
+        QObject::connect(model, &QAbstractItemModel::modelReset, this, changed);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         // Rows are as wide as their text only where the list scrolls sideways.
         int width = 1;
         if (RowsAsWideAsText)
-            width = RowTextWidth(index.data(Qt::DisplayRole).toString(), option.fontMetrics);
+            width = RowTextWidth(index.row(), index.data(Qt::DisplayRole).toString(), option.font);
         return QSize(width, option.fontMetrics.height());
     }
 
-    int RowTextWidth(const QString& text, const QFontMetrics& metrics) const
+    int RowTextWidth(int row, const QString& text, const QFont& font) const
     {
+        const QFontMetrics metrics(font);
         if (TabWidth <= 0) {
             QString plain = text;
             plain.replace(QLatin1Char('\t'), QLatin1Char(' '));
             return 2 * TextMargin + metrics.horizontalAdvance(plain);
         }
-        const auto columns = RowColumns(text, metrics, TabWidth);
+        const RowColumnList& columns = Columns(row, font);
+        if (columns.empty())
+            return 2 * TextMargin;
         return 2 * TextMargin + columns.back().first + metrics.horizontalAdvance(columns.back().second);
+    }
+
+    // The columns of a row with tab stops, empty for a row not in the list.
+    const RowColumnList& Columns(int row, const QFont& font) const
+    {
+        static const RowColumnList none;
+        if (!LaidOut || !(font == LaidOutFont)) {
+            QStringList rows;
+            for (int i = 0; i < List->count(); ++i)
+                rows.push_back(List->item(i)->text());
+            Laid = ListColumns(rows, QFontMetrics(font), TabWidth);
+            LaidOutFont = font;
+            LaidOut = true;
+        }
+        return row >= 0 && size_t(row) < Laid.size() ? Laid[size_t(row)] : none;
     }
 
     bool RowsAsWideAsText = false;
@@ -242,9 +320,8 @@ public:
         QPalette::ColorGroup group = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         painter->setPen(item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         QRect area = item.rect.adjusted(TextMargin, 0, 0, 0);
-        const QFontMetrics metrics(item.font);
         if (TabWidth > 0) {
-            for (const auto& [x, column] : RowColumns(text, metrics, TabWidth)) {
+            for (const auto& [x, column] : Columns(index.row(), item.font)) {
                 if (x >= area.width())
                     break;
                 QRect cell(area.left() + x, area.top(), area.width() - x, area.height());
@@ -260,6 +337,12 @@ public:
 
     static constexpr int TextMargin = 2;
     const int TabWidth;  // 0: no tab stops
+
+private:
+    QListWidget* const List;
+    mutable bool LaidOut = false;
+    mutable QFont LaidOutFont;
+    mutable std::vector<RowColumnList> Laid;
 };
 
 // A list box reports the player's selections: every click in it, as the
@@ -835,7 +918,9 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
                                                                                  : Qt::ScrollBarAlwaysOff);
         if (!(control.Style & ControlBorder))
             list->setFrameShape(QFrame::NoFrame);
-        int tabWidth = (control.Style & ControlTabStops) ? std::max(units.X(DefaultTabStopUnits), 1) : 0;
+        int tabWidth = 0;
+        if (control.Style & ControlTabStops)
+            tabWidth = std::max(MulDiv(DefaultTabStopUnits, LetterAverageWidth(metrics), 4), 1);
         auto* delegate = new ListRowDelegate(tabWidth, list);
         list->setItemDelegate(delegate);
         ConfigureListScrollingAndOrder(list, delegate, control.Style);
@@ -1050,13 +1135,11 @@ std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row)
     auto* delegate = dynamic_cast<ListRowDelegate*>(list->itemDelegate());
     if (!delegate)
         return starts;
-    const QFontMetrics metrics(list->font());
-    const QString text = list->item(row)->text();
     if (delegate->TabWidth <= 0) {
         starts.push_back(ListRowDelegate::TextMargin);
         return starts;
     }
-    for (const auto& column : RowColumns(text, metrics, delegate->TabWidth))
+    for (const auto& column : delegate->Columns(row, list->font()))
         starts.push_back(ListRowDelegate::TextMargin + column.first);
     return starts;
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -171,16 +172,42 @@ protected:
 
     void resizeEvent(QResizeEvent*) override { FitBackBuffer(width(), height()); }
 
-    void mouseMoveEvent(QMouseEvent* event) override { SendPointerMessage(MessageKind::MouseMove, event); }
+    // The toolkit reports no movement at the pixel where the pointer enters,
+    // and drops the next report at the pixel it saw last: a pointer that
+    // comes back where it left would mark nothing until it moved again. The
+    // entry counts as a movement there. It reaches the game once the running
+    // handler is done (a dialog closing over the board enters the client
+    // from inside the game's code), and only if no movement came first.
+    void enterEvent(QEnterEvent* event) override
+    {
+        EntryPending = true;
+        EntryAt = event->position().toPoint();
+        QMetaObject::invokeMethod(this, [this] { DeliverEntry(); }, Qt::QueuedConnection);
+        QWidget::enterEvent(event);
+    }
+
+    void leaveEvent(QEvent* event) override
+    {
+        EntryPending = false;
+        QWidget::leaveEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        EntryPending = false;
+        SendPointerMessage(MessageKind::MouseMove, event);
+    }
 
     void mousePressEvent(QMouseEvent* event) override
     {
+        DeliverEntry();
         if (event->button() == Qt::RightButton)
             SendPointerMessage(MessageKind::RightButtonDown, event);
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        DeliverEntry();
         if (event->button() == Qt::LeftButton)
             SendPointerMessage(MessageKind::LeftButtonUp, event);
     }
@@ -195,6 +222,26 @@ protected:
             PostToProcedure(MakeMessage(MessageKind::KillFocus));
         QWidget::focusOutEvent(event);
     }
+
+private:
+    void DeliverEntry()
+    {
+        if (!EntryPending)
+            return;
+        EntryPending = false;
+        // A modal dialog keeps the pointer from the board; its closing
+        // brings an entry of its own.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        WindowMessage message = MakeMessage(MessageKind::MouseMove);
+        message.X = EntryAt.x();
+        message.Y = EntryAt.y();
+        message.Keys = KeyFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+        SendToProcedure(message);
+    }
+
+    bool EntryPending = false;
+    QPoint EntryAt;
 };
 
 class Frame : public QWidget {

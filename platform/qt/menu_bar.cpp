@@ -22,14 +22,15 @@ namespace {
 
 QPointer<QWidget> FocusBeforeMenu;
 
+// Lights the first item as Down would. Making it the active action instead
+// would also open its submenu at once (the Size menu's Sheet Size) and hand
+// the keys to it.
 void SelectFirstItem(QMenu* menu)
 {
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
-            menu->setActiveAction(action);
-            return;
-        }
-    }
+    if (menu->activeAction())
+        return;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
 }
 
 // The mnemonic of a text: the character after a single "&".

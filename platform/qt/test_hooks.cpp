@@ -2,9 +2,11 @@
 // handlers as real input, keys through the shortcut machinery, screenshots.
 #include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include "platform/qt/menu_bar.h"
@@ -64,6 +66,28 @@ void SendMouseButton(int x, int y, bool right, bool press, unsigned keys)
     else
         buttons &= ~Qt::MouseButtons(button);
     SendPointer(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, x, y, button, buttons, keys);
+}
+
+// Enter and leave go to the frame's window, where the window system delivers
+// them; the toolkit hands them on to the widget under the pointer.
+void SendPointerLeave()
+{
+    QWidget* frame = MainWindow().Frame;
+    if (!frame || !frame->windowHandle())
+        return;
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(frame->windowHandle(), &leave);
+}
+
+void SendPointerEnter(int x, int y)
+{
+    QWidget* frame = MainWindow().Frame;
+    QWidget* client = MainWindow().Client;
+    if (!frame || !client || !frame->windowHandle())
+        return;
+    QPointF local = client->mapTo(frame, QPointF(x, y));
+    QEnterEvent enter(local, local, frame->mapToGlobal(local));
+    QCoreApplication::sendEvent(frame->windowHandle(), &enter);
 }
 
 namespace {
