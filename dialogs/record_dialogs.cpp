@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/campaign.h"
+#include "engine/options.h"
 #include "engine/outward.h"
 #include "files/record_tables.h"
 #include "files/text_helpers.h"
@@ -53,7 +54,7 @@ RecordWindow& WindowOf(DialogId dialog)
 
 RecordWindow& WindowOfCurrentMode()
 {
-    return IsCampaignMode() ? CampaignWindow : SheetWindow;
+    return Options.Campaign ? CampaignWindow : SheetWindow;
 }
 
 // The title of the view shown, for the pair's key; empty while the window's

@@ -1,8 +1,8 @@
 // The campaign's rules: a run of stages, each a sheet of seed
 // stage + CampaignTane, that must end with at most CampaignRest tiles left;
 // the averages of score and rest over the stages rank in the campaign
-// tables. Campaign mode itself is the tick of the Campaign command
-// (IsCampaignMode); the setup dialog is dialogs/campaign_dialog.cpp.
+// tables. Campaign mode itself is the Campaign option (Options.Campaign,
+// engine/options.h); the setup dialog is dialogs/campaign_dialog.cpp.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "engine/outward.h"
 #include "files/record_tables.h"
 #include "files/settings_file.h"
@@ -14,7 +15,7 @@ RecordTables CampaignRecords;
 
 RecordTables& RecordTablesOfCurrentMode()
 {
-    return IsCampaignMode() ? CampaignRecords : SheetRecords;
+    return Options.Campaign ? CampaignRecords : SheetRecords;
 }
 
 std::string MatrixText()

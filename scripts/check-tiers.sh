@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # What the test tiers promise, checked on a finished build:
 # - the shipped program carries no test hook (answer queues, logs);
-# - the rule tests, the file-value tests and the rules' benchmark load no
-#   toolkit.
+# - the rule tests, the file tests and the rules' benchmark load no toolkit.
 # Usage: scripts/check-tiers.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,5 +27,5 @@ done
 files=("$build"/test_files_*)
 [ ${#files[@]} -gt 0 ] || { echo "no file-value tests in $build" >&2; status=1; }
 
-[ "$status" = 0 ] && echo "Tier check passed: no test hooks in kaitel32; the rule and file-value tests load no toolkit."
+[ "$status" = 0 ] && echo "Tier check passed: no test hooks in kaitel32; the rule and file tests load no toolkit."
 exit "$status"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "files/record_tables.h"
-#include "files/settings_file.h"
+#include "window/settings_apply.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"

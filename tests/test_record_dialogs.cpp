@@ -26,6 +26,7 @@
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/presenter.h"
@@ -88,14 +89,14 @@ protected:
 
     void SetUp() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         HideRecordDialogs();
         ProcessPendingEvents();
     }
 
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.CampaignTane = 0;
         HideRecordDialogs();
         ProcessPendingEvents();
@@ -121,7 +122,7 @@ TEST_F(RecordDialogs, EachIsMadeWhenFirstOpenedHiddenAndWithoutCloseBox)
 
     // Opened once in each mode, then hidden again.
     for (bool campaign : {false, true}) {
-        CheckMenuCommand(CmdCampaign, campaign);
+        SetOptionTick(CmdCampaign, campaign);
         Show();
         EXPECT_TRUE(IsDialogVisible(campaign ? CampaignRecordDialog : RecordDialog));
         EXPECT_EQ(DialogItemText(campaign ? CampaignRecordDialog : RecordDialog, RecordTitleItem),
@@ -129,7 +130,7 @@ TEST_F(RecordDialogs, EachIsMadeWhenFirstOpenedHiddenAndWithoutCloseBox)
         HideRecordDialogs();
         ProcessPendingEvents();
     }
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdCampaign, false);
     const DialogId made = RecordDialog;
     Show();
     EXPECT_EQ(RecordDialog, made) << "made once, then only shown and hidden";
@@ -196,7 +197,7 @@ TEST_F(RecordDialogs, ViewButtonsSwitchTablesAndTitles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highTitle);
-        CheckMenuCommand(CmdCampaign, c.campaign);
+        SetOptionTick(CmdCampaign, c.campaign);
         const auto expectView = [&c](bool rest) {
             EXPECT_EQ(DialogItemText(c.dialog, RecordTitleItem), rest ? c.restTitle : c.highTitle);
             EXPECT_EQ(IsDialogItemVisible(c.dialog, RestListItem), rest);
@@ -258,7 +259,7 @@ TEST_F(RecordDialogs, MatrixTextStandsAtTheSamePlaceInBothTitles)
 
 TEST_F(RecordDialogs, CampaignDialogShowsTheStageAndTheAveragesSoFar)
 {
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     const struct {
         const char* name;
         int32_t tane, stages, rest, seed;
@@ -296,7 +297,7 @@ TEST_F(RecordDialogs, PointerOverTheBoardHidesEitherDialog)
 {
     for (bool campaign : {false, true}) {
         SCOPED_TRACE(campaign ? "campaign" : "normal play");
-        CheckMenuCommand(CmdCampaign, campaign);
+        SetOptionTick(CmdCampaign, campaign);
         Show();
         const DialogId dialog = campaign ? CampaignRecordDialog : RecordDialog;
         ASSERT_TRUE(IsDialogVisible(dialog));

@@ -26,6 +26,7 @@
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/presenter.h"
@@ -235,16 +236,16 @@ protected:
         ForgetTables();
         std::filesystem::remove(SettingsPath());
         std::filesystem::remove(ProgramDirectory + "Kaitel.tmp");
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         UseSheetSize(16, 12, 5);
         TakeMessageBoxLog();
     }
 
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         Game.CampaignTane = 0;
         HideRecordDialogs();
         ForgetTables();
@@ -344,7 +345,7 @@ TEST_F(RecordFiles, SheetWithoutRecordAsksNothingAndShowsNothing)
 
 TEST_F(RecordFiles, ScoreOptionTakesTheRestOffTheScoreForGood)
 {
-    CheckMenuCommand(CmdScoreOption, true);
+    SetOptionTick(CmdScoreOption, true);
     FinishWithName(80, 12, "Jiro");
     EXPECT_EQ(Game.Score, 68);
     EXPECT_EQ(Values(SheetRecords.HighScores),
@@ -504,7 +505,7 @@ TEST_F(RecordFiles, RestTableFormatsAndDefaults)
     EXPECT_EQ(Values(SheetRecords.Rests), std::vector<std::string>{"3"});
     EXPECT_EQ(Values(SheetRecords.HighScores), WithEntry(DefaultScores, -1, "")) << "no [S...] section";
 
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     LoadRecordTables();
     EXPECT_EQ(CampaignRecords.Matrix, "Campaign");
     EXPECT_EQ(Values(CampaignRecords.Rests), std::vector<std::string>{"2.46"});
@@ -739,7 +740,7 @@ protected:
     // sums before it are chosen so that they end as given.
     static void FinishCampaign(int stages, double scoreSum, int32_t restSum, const std::string& name)
     {
-        CheckMenuCommand(CmdCampaign, true);
+        SetOptionTick(CmdCampaign, true);
         LoadRecordTables();
         Game.CampaignStage = stages;
         Game.CampaignRest = 44;
@@ -810,10 +811,10 @@ TEST_F(CampaignRecordFiles, NormalRecordSurvivesTheCampaignsWriting)
 
     // Both are read back from the file.
     ForgetTables();
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     LoadRecordTables();
     EXPECT_EQ(Names(CampaignRecords.HighScores)[0], "Hanako");
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdCampaign, false);
     LoadRecordTables();
     EXPECT_EQ(Names(SheetRecords.HighScores)[4], "Taro");
 }

@@ -25,7 +25,7 @@
 #include "dialogs/game_number_dialog.h"
 #include "engine/game_state.h"
 #include "files/record_tables.h"
-#include "files/settings_file.h"
+#include "window/settings_apply.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
@@ -528,9 +528,9 @@ TEST(SettingsFile, RoundTripKeepsEveryOption)
              "AnimIntrvl=70\nAnimMaxNo=24\nFormTop=60\nFormLeft=50\n");
     ASSERT_EQ(Game.SheetSizeX, 20);
     ASSERT_EQ(Game.CellSize, 16);
-    CheckMenuCommand(CmdSound, true);
-    CheckMenuCommand(CmdScoreOption, true);
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdSound, true);
+    SetOptionTick(CmdScoreOption, true);
+    SetOptionTick(CmdCampaign, true);
     Game.Tane = 6;
     Game.CampaignRest = 7;
     Game.CampaignStage = 20;
@@ -562,9 +562,9 @@ TEST(SettingsFile, RoundTripKeepsEveryOption)
                            "\n"));
 
     // Everything comes back at the next start.
-    CheckMenuCommand(CmdSound, false);
-    CheckMenuCommand(CmdScoreOption, false);
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdSound, false);
+    SetOptionTick(CmdScoreOption, false);
+    SetOptionTick(CmdCampaign, false);
     SoundFolder.clear();
     for (std::string& name : SoundFiles)
         name.clear();
@@ -597,7 +597,7 @@ TEST(SettingsFile, RoundTripKeepsEveryOption)
 
     // Outside a campaign its lines are left out, so the next start has the
     // campaign defaults.
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdCampaign, false);
     const std::string normal = SaveAndRead();
     EXPECT_NE(normal.find("\r\nCampaign=0\r\n\r\n[Special Number]"), std::string::npos);
     LoadSettings();
