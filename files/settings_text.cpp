@@ -420,3 +420,8 @@ bool FileExists(const std::string& path)
 {
     return IsRegularFile(path);
 }
+
+bool SettingsFileExists()
+{
+    return PathExists(ProgramDirectory + SettingsFileName);
+}
