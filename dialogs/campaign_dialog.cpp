@@ -4,15 +4,15 @@
 // the game number or the scoring rule, and starts stage 1.
 #include "dialogs/campaign_dialog.h"
 
+#include "dialogs/dialog_outward.h"
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/sheet_size_dialog.h"
 
 #include "engine/campaign.h"
 #include "engine/moves.h"
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "resources/resources.h"
-#include "window/presenter.h"
-#include "window/tile_animation.h"
 
 DialogId CampaignDialog = 0;
 
@@ -84,7 +84,8 @@ int CampaignDialogProcedure(DialogId dialog, const DialogMessage& message)
         }
         if (message.Id == CancelButtonItem) {
             CloseCampaignDialog();
-            CheckMenuCommand(CmdCampaign, false);
+            Options.Campaign = false;
+            ShowOptionTicks();
             return 1;
         }
         return 0;
@@ -103,16 +104,18 @@ void ToggleCampaign()
     if (CampaignDialog != 0 && DialogExists(CampaignDialog))
         return;
 
-    const bool wasTicked = CheckMenuCommand(CmdCampaign, true);
-    if (wasTicked) {
+    if (Options.Campaign) {
         // Leaving: the sheet on the board stays, and the next new game draws
         // a random number again.
-        CheckMenuCommand(CmdCampaign, false);
+        Options.Campaign = false;
+        ShowOptionTicks();
         EnableCampaignLockedCommands(true);
         LeaveCampaign();
         return;
     }
-    // Setting up: the mode is on already, the lock comes with OK.
+    // Setting up: the mode is on at once, the lock comes with OK.
+    Options.Campaign = true;
+    ShowOptionTicks();
     CampaignDialog = CreateModelessDialog(CampaignDialogResource, CampaignDialogProcedure);
     ShowDialog(CampaignDialog, true);
 }

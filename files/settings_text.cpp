@@ -12,7 +12,7 @@
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
 #include "platform/platform.h"
-#include "window/shell_shared.h"
+#include "files/files_outward.h"
 
 namespace {
 
@@ -419,4 +419,9 @@ SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function
 bool FileExists(const std::string& path)
 {
     return IsRegularFile(path);
+}
+
+bool SettingsFileExists()
+{
+    return PathExists(ProgramDirectory + SettingsFileName);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "engine/sheet_generator.h"
@@ -18,6 +19,7 @@
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/tile_animation.h"
 #include "window/shell.h"
@@ -100,8 +102,8 @@ protected:
     void SetUp() override
     {
         TakeMessageBoxLog();
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         Game.CampaignTane = 0;
         Game.HasLoadedGame = false;
         Game.LoadedGamePath.clear();
@@ -112,8 +114,8 @@ protected:
     void TearDown() override
     {
         EnableCopyLog(false);
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         Game.CampaignTane = 0;
         Game.SheetSizeX = 16;
         Game.SheetSizeY = 12;
@@ -497,8 +499,8 @@ TEST_F(GameFlow, CampaignStageOutcomes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CheckMenuCommand(CmdCampaign, true);
-        CheckMenuCommand(CmdScoreOption, c.scoreOption);
+        SetOptionTick(CmdCampaign, true);
+        SetOptionTick(CmdScoreOption, c.scoreOption);
         Game.CampaignStage = 5;
         Game.CampaignRest = c.campaignRest;
         Game.CampaignTane = 7;
@@ -527,13 +529,13 @@ TEST_F(GameFlow, CampaignStageOutcomes)
         EXPECT_EQ(Game.MovePos, 0);
         const bool failed = c.taneAfter == c.stage;
         EXPECT_EQ(Game.MoveCount, failed ? 1 : 0) << "a failed stage keeps its moves for Redo";
-        EXPECT_TRUE(IsCampaignMode());
+        EXPECT_TRUE(Options.Campaign);
     }
 }
 
 TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
 {
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     Game.CampaignStage = 5;
     Game.CampaignRest = 44;
     Game.CampaignTane = 7;
@@ -554,7 +556,7 @@ TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
 
     // The end of the last stage leaves campaign mode: the Campaign tick goes,
     // the campaign seed becomes 0 and the lock is lifted.
-    EXPECT_FALSE(IsCampaignMode());
+    EXPECT_FALSE(Options.Campaign);
     EXPECT_EQ(Game.CampaignTane, 0);
     EXPECT_TRUE(IsMenuCommandEnabled(CmdNew));
     EXPECT_TRUE(IsSubMenuEnabled(SizeMenuPosition, -1));

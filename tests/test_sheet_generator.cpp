@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/tile_animation.h"
 #include "window/presenter.h"
 
@@ -55,7 +56,7 @@ protected:
     static void SetUpTestSuite() { StartProgramForTest(); }
     void SetUp() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.HasLoadedGame = false;
         Game.LoadedGamePath.clear();
         Game.CampaignTane = 0;
@@ -66,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.CampaignTane = 0;
         Game.TileSetType = PlainTiles;
         Game.CellNo = 5;
@@ -248,13 +249,13 @@ TEST_F(SheetGeneration, CampaignStageIsSeededFromStagePlusCampaignSeed)
     for (uint8_t tileSet : tileSets) {
         Game.TileSetType = tileSet;
         Game.CellNo = tileSet == MichiTiles ? 15 : 4;
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.CampaignTane = 0;
         Game.Tane = 103;
         ShowHappenings(GenerateSheet(1));
         const auto normal = MichiColumns();
 
-        CheckMenuCommand(CmdCampaign, true);
+        SetOptionTick(CmdCampaign, true);
         Game.CampaignTane = 100;
         Game.Tane = 2;
         GeneratorState = 777;
@@ -267,12 +268,12 @@ TEST_F(SheetGeneration, CampaignStageIsSeededFromStagePlusCampaignSeed)
 
 TEST_F(SheetGeneration, SeedSumWrapsAround)
 {
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     Game.CampaignTane = 30000;
     Game.Tane = INT32_MAX;
     ShowHappenings(GenerateSheet(1));
     const auto wrapped = PlainColumns();
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdCampaign, false);
     Game.CampaignTane = 0;
     Game.Tane = INT32_MIN + 29999;
     ShowHappenings(GenerateSheet(1));
@@ -308,7 +309,7 @@ TEST_F(SheetGeneration, CaptionNamesTheLoadedFile)
     };
     for (const auto& c : cases) {
         Game.TileSetType = c.tileSet;
-        CheckMenuCommand(CmdCampaign, c.campaign);
+        SetOptionTick(CmdCampaign, c.campaign);
         Game.HasLoadedGame = true;
         Game.LoadedGamePath = c.path;
         SetMainCaption(CaptionText());
@@ -317,7 +318,7 @@ TEST_F(SheetGeneration, CaptionNamesTheLoadedFile)
     Game.HasLoadedGame = false;
     Game.Tane = -52014;
     Game.TileSetType = AnimatedTiles;
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdCampaign, false);
     SetMainCaption(CaptionText());
     EXPECT_EQ(MainCaption(), "Irodama #-52014");
 }

@@ -1,8 +1,12 @@
 #include "window/board_view.h"
 
+#include <vector>
+
+#include "dialogs/dialog_outward.h"
+#include "engine/board_geometry.h"
 #include "resources/resources.h"
-#include "window/board_geometry.h"
 #include "window/keyboard_cursor.h"
+#include "window/option_ticks.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
@@ -19,6 +23,31 @@ int Clamp(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
+// The cells of one redraw, gathered and then drawn in one call.
+std::vector<CellCopy> CellBatch;
+
+void AddToBatch(int column, int row, int topOffset)
+{
+    const int size = Game.CellSize;
+    int sourceColumn = 0;
+    int sourceRow = 0;
+    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
+    CellBatch.push_back({BoardLeft + column * size, topOffset + row * size, sourceColumn * size, sourceRow * size});
+}
+
+void DrawBatch()
+{
+    const int size = Game.CellSize;
+    CopySurfaceCells(WindowSurface, TileBitmap, size, size, CellBatch.data(), CellBatch.size());
+    CellBatch.clear();
+}
+
+// The cell the keyboard cursor's frame is drawn in, were it shown.
+CellPosition CursorCell()
+{
+    return {Clamp(KeyboardCursor.Column, 0, Game.SheetSizeX - 1), Clamp(KeyboardCursor.Row, 0, Game.SheetSizeY - 1)};
+}
+
 }  // namespace
 
 void CreateDrawingTools()
@@ -32,7 +61,7 @@ int TopOffset()
 {
     // The offset follows the tick, not the visibility: a toolbar popped up by
     // the Bar Option lies over the board without moving it.
-    return IsMenuCommandChecked(CmdToolBar) ? ToolbarHeight() + BoardTopGap : 0;
+    return Options.ToolBar ? ToolbarHeight() + BoardTopGap : 0;
 }
 
 void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
@@ -98,7 +127,10 @@ void DrawAllCells(int topOffset)
     Game.Busy = 1;
     for (int column = 0; column < Game.SheetSizeX; ++column)
         for (int row = 0; row < Game.SheetSizeY; ++row)
-            DrawCell(column, row, topOffset);
+            AddToBatch(column, row, topOffset);
+    DrawBatch();
+    const CellPosition cursor = CursorCell();
+    DrawKeyboardCursorOver(cursor.Column, cursor.Row, topOffset);
     Game.Busy = 0;
 }
 
@@ -123,8 +155,15 @@ void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int last
         const uint8_t* before = snapshot[column];
         for (int row = 0; row < rows; ++row)
             if (now[row] != before[row])
-                DrawCell(column, row, top);
+                AddToBatch(column, row, top);
     }
+    DrawBatch();
+    // The cursor's frame lies inside its cell: drawn again over it only when
+    // the cell was.
+    const CellPosition cursor = CursorCell();
+    if (KeyboardCursorShown && cursor.Row >= 0 && cursor.Column >= firstColumn && cursor.Column <= lastColumn &&
+        Game.Cells[cursor.Column][cursor.Row] != snapshot[cursor.Column][cursor.Row])
+        DrawKeyboardCursorOver(cursor.Column, cursor.Row, top);
 }
 
 void DrawFrame(int topOffset)
@@ -148,7 +187,7 @@ void DrawBevel(int x, int y, int width, int height, BevelStyle style)
 void ClearBoardArea()
 {
     const int top = TopOffset();
-    const int scoreBar = IsMenuCommandChecked(CmdScoreBar) ? ScoreBarHeight() : 0;
+    const int scoreBar = Options.ScoreBar ? ScoreBarHeight() : 0;
     const PlatformSize client = ClientSize();
     FillSurfaceRect(WindowSurface, 0, top - 2, client.Width, client.Height - (top - 2) - scoreBar, FaceBrush);
 }
@@ -162,9 +201,9 @@ void ResizeToSheet(int boardWidth, int boardHeight)
     const int frameHeight = window.Height - client.Height;
 
     int extra = 4;
-    if (IsMenuCommandChecked(CmdToolBar))
+    if (Options.ToolBar)
         extra = ToolbarHeight() + 4;
-    if (IsMenuCommandChecked(CmdScoreBar))
+    if (Options.ScoreBar)
         extra += ScoreBarHeight() + IconRowHeight;
 
     ClearBoardArea();
@@ -189,21 +228,17 @@ int SetSheetSize(int columns, int rows)
     const int height = size * rows > MaxBoardHeight ? MaxBoardHeight / size : rows;
     const int preset = SheetPresetCommand(size * columns, size * rows);
 
-    for (int item = CmdSheetSmall; item <= CmdSheetCustomize; ++item) {
-        const bool wasTicked = CheckMenuCommand(item, false);
-        // Choosing the preset already in use changes nothing; a custom size
-        // always applies.
-        if (wasTicked && item == preset && preset != CmdSheetCustomize) {
-            CheckMenuCommand(item, true);
-            return 0;
-        }
-    }
+    // Choosing the preset already in use changes nothing; a custom size
+    // always applies.
+    if (preset == Options.SheetSizeItem && preset != CmdSheetCustomize)
+        return 0;
 
-    CheckMenuCommand(preset, true);
+    Options.SheetSizeItem = preset;
+    ShowOptionTicks();
     Game.SheetSizeX = width;
     Game.SheetSizeY = height;
     ResizeToSheet(size * width, size * height);
-    if (!IsMenuCommandChecked(CmdToolBar))
+    if (!Options.ToolBar)
         ShowToolbar(false);
     return 1;
 }

@@ -5,9 +5,11 @@
 #include "resources/resources.h"
 #include "sound/sound_dialog.h"
 #include "sound/sound_events.h"
-#include "window/board_geometry.h"
+#include "engine/board_geometry.h"
+#include "sound/sound_outward.h"
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
+#include "window/option_ticks.h"
 #include "window/tile_bitmap.h"
 
 int AnimIntrvl = 50;
@@ -40,8 +42,8 @@ void DrawGroupFrame(int tileRow)
 // The selection loop pauses whenever something covers or hides the board.
 bool SelectionMustStop()
 {
-    return (IsToolbarVisible() && !IsMenuCommandChecked(CmdToolBar)) ||
-           (IsScoreBarVisible() && !IsMenuCommandChecked(CmdScoreBar)) || IsMainWindowMinimized() ||
+    return (IsToolbarVisible() && !Options.ToolBar) || (IsScoreBarVisible() && !Options.ScoreBar) ||
+           IsMainWindowMinimized() ||
            IsSoundDialogVisible();
 }
 

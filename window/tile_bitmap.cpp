@@ -5,11 +5,14 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/sheet_generator.h"
+#include "files/files_outward.h"
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
 #include "resources/resources.h"
-#include "window/board_geometry.h"
+#include "engine/board_geometry.h"
+#include "sound/sound_outward.h"
 #include "window/board_view.h"
+#include "window/option_ticks.h"
 #include "window/presenter.h"
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
@@ -173,9 +176,8 @@ TileChange LoadChosenTiles()
         return TileChange::SameRules;
     }
     if (oldType == MichiTiles) {
-        CheckMenuCommand(CmdKinds3, false);
-        CheckMenuCommand(CmdKinds4, false);
-        CheckMenuCommand(CmdKinds5, true);
+        Options.Kinds = 5;
+        ShowOptionTicks();
         Game.CellNo = 5;
     }
     return TileChange::NewGame;
@@ -201,9 +203,8 @@ int SetCellSize(int size)
     bool misfit = (oldSize * Game.SheetSizeX) % size != 0 || (oldSize * Game.SheetSizeY) % size != 0;
     Game.SheetSizeX = oldSize * Game.SheetSizeX / size;
     Game.SheetSizeY = oldSize * Game.SheetSizeY / size;
-    if (CellSizeCommand(oldSize) != 0)
-        CheckMenuCommand(CellSizeCommand(oldSize), false);
-    CheckMenuCommand(CellSizeCommand(size), true);
+    Options.CellSize = size;
+    ShowOptionTicks();
     Game.CellSize = size;
     ScaleTiles();
     if (misfit)

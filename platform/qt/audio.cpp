@@ -603,14 +603,15 @@ std::vector<std::string> TakeMusicLog()
 
 double MusicPieceMilliseconds()
 {
-    return Sequencer.Open ? Sequencer.LengthFrames * 1000.0 / DeviceRate : -1;
+    return Sequencer.Open ? static_cast<double>(Sequencer.LengthFrames) * 1000.0 / DeviceRate : -1;
 }
 
 std::vector<double> TakeMusicEndPositions()
 {
     std::vector<double> taken;
+    taken.reserve(MusicEndFrames.size());
     for (int64_t frames : MusicEndFrames)
-        taken.push_back(frames * 1000.0 / DeviceRate);
+        taken.push_back(static_cast<double>(frames) * 1000.0 / DeviceRate);
     MusicEndFrames.clear();
     return taken;
 }

@@ -1,7 +1,8 @@
 // The few values of the program's shell that the file code reads, for the
-// fuzz targets that link the file code alone, without the window.
+// file tests and the fuzz targets that link the file code alone, without
+// the window.
 #include <string>
 
-#include "window/shell_shared.h"
+#include "files/files_outward.h"
 
 std::string ProgramDirectory;
