@@ -297,8 +297,10 @@ struct ToolbarButton {
     int Image;    // index into the image strip
 };
 
-// images: the image strip as a device-independent bitmap of 16 x 16 images.
-void CreateToolbar(const ToolbarButton* buttons, size_t count,
+// The toolbar reports its right click under controlId, the move counter its
+// focus under moveCounterId (the ids are the game's own). images: the image
+// strip as a device-independent bitmap of 16 x 16 images.
+void CreateToolbar(int controlId, int moveCounterId, const ToolbarButton* buttons, size_t count,
                    const uint8_t* imageInfo, size_t imageInfoSize,
                    const uint8_t* imagePixels, size_t imagePixelsSize);
 void ShowToolbar(bool shown);
@@ -315,7 +317,8 @@ std::string MoveCounterText();
 // Height of one line of the menu bar.
 int MenuLineHeight();
 
-void CreateScoreBar();
+// The score bar reports its right click under controlId.
+void CreateScoreBar(int controlId);
 void ShowScoreBar(bool shown);
 bool IsScoreBarVisible();
 int ScoreBarHeight();

@@ -32,13 +32,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 
@@ -97,14 +95,6 @@ std::map<DialogId, std::unique_ptr<DialogRecord>> Dialogs;
 DialogId LastDialogId = 0;
 std::vector<DialogId> ModalStack;  // innermost last
 
-#ifdef KAITEL_TEST_HOOKS
-constexpr size_t MaxQueuedAnswers = 10000;
-struct ModalAnswer {
-    std::vector<DialogItemInput> Inputs;
-    int Button;
-};
-std::deque<ModalAnswer> ModalAnswers;
-#endif
 
 DialogRecord* FindRecord(DialogId dialog)
 {
@@ -1061,48 +1051,6 @@ void HideWindow(DialogRecord& record)
         next->activateWindow();
 }
 
-#ifdef KAITEL_TEST_HOOKS
-// Sets a control's text as the player would type it: the edit is told.
-void TypeIntoControl(DialogId dialog, const DialogItemInput& input)
-{
-    const ControlRecord* control = FindControl(dialog, input.Id);
-    if (!control)
-        return;
-    QLineEdit* edit = nullptr;
-    if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data()))
-        edit = combo->lineEdit();
-    else
-        edit = qobject_cast<QLineEdit*>(control->Widget.data());
-    if (!edit) {
-        SetDialogItemText(dialog, input.Id, input.Text);
-        return;
-    }
-    if (edit->isReadOnly() || !edit->isEnabled())
-        return;  // nobody can type there
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    edit->insert(FromUtf8(input.Text));
-}
-
-void AnswerModalDialog(DialogId dialog, const ModalAnswer& answer)
-{
-    for (const DialogItemInput& input : answer.Inputs) {
-        if (!FindRecord(dialog))
-            return;
-        TypeIntoControl(dialog, input);
-    }
-    if (!FindRecord(dialog))
-        return;
-    if (auto* button = FindControlAs<QAbstractButton>(dialog, answer.Button)) {
-        button->click();
-        return;
-    }
-    // No such button: the command still comes, as Escape brings the cancel
-    // command to a dialog without a Cancel button.
-    Deliver(dialog, DialogMessageKind::Command, answer.Button, 0);
-}
-#endif
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1144,6 +1092,18 @@ std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row)
     return starts;
 }
 
+DialogId InnermostModalDialog()
+{
+    for (auto it = ModalStack.rbegin(); it != ModalStack.rend(); ++it) {
+        DialogRecord* record = FindRecord(*it);
+        if (record && !record->Ended)
+            return *it;
+    }
+    return 0;
+}
+
+void (*ModalDialogShowing)(DialogId, QWidget*) = nullptr;
+
 }  // namespace PlatformInternal
 
 DialogId CreateModelessDialog(const DialogTemplate& dialog, DialogProcedure procedure)
@@ -1172,15 +1132,8 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure)
         window->show();
         window->raise();
         window->activateWindow();
-#ifdef KAITEL_TEST_HOOKS
-        if (!ModalAnswers.empty()) {
-            ModalAnswer answer = ModalAnswers.front();
-            ModalAnswers.pop_front();
-            // Answered from inside the dialog's own loop, so that the nested
-            // loop really runs as it does for a player.
-            QTimer::singleShot(0, window, [id, answer] { AnswerModalDialog(id, answer); });
-        }
-#endif
+        if (ModalDialogShowing)
+            ModalDialogShowing(id, window);
         QEventLoop loop;
         record->Loop = &loop;
         if (!record->Ended)
@@ -1525,24 +1478,3 @@ int ScrollPosition(DialogId dialog, int id)
     auto* bar = FindControlAs<QScrollBar>(dialog, id);
     return bar ? bar->value() : 0;
 }
-
-// ---------------------------------------------------------------------------
-// Test hooks
-
-#ifdef KAITEL_TEST_HOOKS
-void QueueModalDialogAnswer(const std::vector<DialogItemInput>& inputs, int button)
-{
-    if (ModalAnswers.size() < MaxQueuedAnswers)
-        ModalAnswers.push_back({inputs, button});
-}
-
-DialogId RunningModalDialog()
-{
-    for (auto it = ModalStack.rbegin(); it != ModalStack.rend(); ++it) {
-        DialogRecord* record = FindRecord(*it);
-        if (record && !record->Ended)
-            return *it;
-    }
-    return 0;
-}
-#endif

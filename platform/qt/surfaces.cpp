@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "platform/dib_decode.h"
+#include "platform/hook_seams.h"
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
-#include "platform/test_queues.h"
 
 using namespace PlatformInternal;
 
@@ -25,9 +24,6 @@ constexpr int MaxSurfaceEdge = 16384;
 constexpr int64_t MaxSurfacePixels = int64_t(32) * 1024 * 1024;
 // The opaque bit of a 32-bit image pixel.
 constexpr uint32_t Opaque = 0xFF000000u;
-
-#ifdef KAITEL_TEST_HOOKS
-#endif
 
 QImage* SurfaceImage(SurfaceId surface)
 {
@@ -191,10 +187,8 @@ bool GetRawSurface(SurfaceId surface, RawSurface& raw)
 
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
 {
-#ifdef KAITEL_TEST_HOOKS
-    if (TestQueues::CopyLogEnabled && destination == WindowSurface)
-        TestQueues::NoteCopy({dx, dy, w, h, source, sx, sy});
-#endif
+    if (HookSeams::WindowCopied && destination == WindowSurface)
+        HookSeams::WindowCopied({dx, dy, w, h, source, sx, sy});
     RawSurface out, in;
     if (w <= 0 || h <= 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
         return;
@@ -327,11 +321,7 @@ Colour ButtonFaceColour()
     return QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
-#ifdef KAITEL_TEST_HOOKS
-
-bool SaveSurfacePng(SurfaceId surface, const std::string& path)
+QImage* PlatformInternal::SurfaceQImage(SurfaceId surface)
 {
-    QImage* image = SurfaceImage(surface);
-    return image && image->save(FromUtf8(path), "PNG");
+    return SurfaceImage(surface);
 }
-#endif
