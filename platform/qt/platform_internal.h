@@ -111,6 +111,8 @@ DialogPainting& CurrentDialogPainting();
 // (nothing when the dialog is gone or ended); Position carries the item of
 // a tree view.
 int DeliverDialogCommand(DialogId dialog, int id, int code, int position = 0);
+// Sends a Scroll message (a request and the position) in the same way.
+int DeliverDialogScroll(DialogId dialog, int id, int request, int position);
 // A tree view control of a dialog (platform/qt/tree_view.cpp), and the
 // widget of one of its items (nullptr when there is none).
 QWidget* BuildTreeViewControl(QWidget* window, DialogId dialog, int id);
