@@ -4,6 +4,9 @@
 //   kaitel_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "bench/bench_moves.h"
 
+// The rules alone: what they did is not shown.
+void Present(Happenings&&) {}
+
 int main(int argc, char** argv)
 {
     ResetGameState();

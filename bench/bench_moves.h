@@ -16,8 +16,11 @@
 #include "engine/marking.h"
 #include "engine/move_dialog.h"
 #include "engine/moves.h"
-#include "engine/outward.h"
 #include "engine/sheet_generator.h"
+
+// What each benchmark program does with a move's happenings: kaitel_bench
+// drops them, kaitel_bench_window shows them as the program does.
+void Present(Happenings&& happened);
 
 namespace {
 
@@ -67,7 +70,7 @@ void UseLargestSheet(uint8_t tileSet)
     Game.HasLoadedGame = false;
     Game.MovePos = 0;
     Game.MoveCount = 0;
-    StartGame(1);
+    Present(StartGame(1));
 }
 
 // One kind everywhere (Plain), or crossings everywhere (Michi).
@@ -79,15 +82,17 @@ void UseUniformSheet(uint8_t tileSet)
         counter = 0;
     KindCount(1) = Columns * Rows;
     Game.MarkBox = {0, 0, 0, 0};
-    DrawAllCells(TopOffset());
+    Happenings drawn;
+    drawn.Add(HappeningKind::SheetRenewed);
+    Present(std::move(drawn));
 }
 
 // A move as a click makes it, without the end-of-sheet handling.
 void MakeMove(const CellRef& cell)
 {
-    MarkGroup(cell.X, cell.Y);
+    Present(MarkGroup(cell.X, cell.Y));
     Game.MoveCount = Game.MovePos + 1;
-    RemoveGroup(cell.X, cell.Y);
+    Present(RemoveGroup(cell.X, cell.Y));
 }
 
 // Plays the largest group each time, at most `moves` moves; returns the
@@ -114,7 +119,7 @@ void BM_GenerateSheet(benchmark::State& state)
 {
     UseLargestSheet(TileSetOf(state));
     for (auto _ : state)
-        GenerateSheet(1);
+        Present(GenerateSheet(1));
 }
 
 void BM_MarkLargestGroup(benchmark::State& state)
@@ -124,14 +129,14 @@ void BM_MarkLargestGroup(benchmark::State& state)
     state.counters["group"] = cell.Size;
     // Marking it again unmarks and redraws it, then marks and draws it.
     for (auto _ : state)
-        MarkGroup(cell.X, cell.Y);
+        Present(MarkGroup(cell.X, cell.Y));
 }
 
 void BM_MarkWholeSheet(benchmark::State& state)
 {
     UseUniformSheet(TileSetOf(state));
     for (auto _ : state)
-        MarkGroup(Columns / 2, Rows / 2);
+        Present(MarkGroup(Columns / 2, Rows / 2));
     state.counters["group"] = GroupSize();
 }
 
@@ -148,9 +153,9 @@ void RemoveRepeatedly(benchmark::State& state, const CellRef& cell)
         Game.MarkBox = {0, 0, 0, 0};
         Game.MovePos = 0;
         Game.Score = 0;
-        MarkGroup(cell.X, cell.Y);
+        Present(MarkGroup(cell.X, cell.Y));
         state.ResumeTiming();
-        RemoveGroup(cell.X, cell.Y);
+        Present(RemoveGroup(cell.X, cell.Y));
     }
     state.counters["group"] = cell.Size;
 }
@@ -185,9 +190,9 @@ void BM_IsGameOverWithoutPair(benchmark::State& state)
 void UndoRepeatedly(benchmark::State& state)
 {
     for (auto _ : state) {
-        UndoMove();
+        Present(UndoMove());
         state.PauseTiming();
-        RedoMove();
+        Present(RedoMove());
         state.ResumeTiming();
     }
     state.counters["moves"] = Game.MovePos;
@@ -219,9 +224,9 @@ void BM_MoveDialogBackToZero(benchmark::State& state)
     UseLargestSheet(TileSetOf(state));
     const int moves = PlayLargestGroups(MoveHistoryCapacity);
     for (auto _ : state) {
-        GoToMove(0);
+        Present(GoToMove(0));
         state.PauseTiming();
-        GoToMove(moves);
+        Present(GoToMove(moves));
         state.ResumeTiming();
     }
     state.counters["moves"] = moves;
@@ -235,9 +240,9 @@ void BM_MoveDialogForwardToLast(benchmark::State& state)
     const int moves = PlayLargestGroups(MoveHistoryCapacity);
     for (auto _ : state) {
         state.PauseTiming();
-        GoToMove(0);
+        Present(GoToMove(0));
         state.ResumeTiming();
-        GoToMove(moves);
+        Present(GoToMove(moves));
     }
     state.counters["moves"] = moves;
     if (Game.MovePos != moves)

@@ -32,7 +32,13 @@
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
 #include "window/shell_shared.h"
+#include "window/presenter.h"
 #include "window/tile_bitmap.h"
+
+void Present(Happenings&& happened)
+{
+    ShowHappenings(happened);
+}
 
 namespace {
 
@@ -73,7 +79,7 @@ void BM_LoadGameReading(benchmark::State& state)
     Game.LoadedGamePath = FullSheetSavePath();
     for (auto _ : state) {
         Game.ReplayFlag = 1;
-        LoadGame();
+        ReadLoadedSheet();
     }
     Game.ReplayFlag = 0;
     if (Game.SheetSizeX != Columns || Game.SheetSizeY != Rows)
@@ -92,11 +98,11 @@ void BM_OpenSavedGame(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        Game.HasLoadedGame = true;
-        Game.LoadedGamePath = FullSheetSavePath();
-        Game.MovePos = 0;
-        Game.MoveCount = 0;
-        StartGame(1);
+        if (OpenSavedGame(FullSheetSavePath()) != OpenedGame::Opened) {
+            state.SkipWithError("the file was not opened");
+            break;
+        }
+        ShowHappenings(StartGame(1));
     }
     if (Game.SheetSizeX != Columns || Game.SheetSizeY != Rows || !Game.HasLoadedGame)
         state.SkipWithError("the sheet was not opened");
@@ -116,8 +122,9 @@ void BM_OpenRefusedHugeFile(benchmark::State& state)
     for (auto _ : state) {
         QueueFileDialogAnswer(path);
         QueueMessageBoxAnswer(AnswerOk);
-        if (OpenGameFile())
-            StartGame(1);
+        // As the Open command goes on from the refusal: a new game.
+        if (OpenGameFile() == OpenedGame::NewGame)
+            ShowHappenings(StartGameInsteadOfOpened());
     }
     if (Game.HasLoadedGame || !TakeMessageBoxLog().size())
         state.SkipWithError("the file was not refused");

@@ -7,9 +7,11 @@
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/sheet_size_dialog.h"
 
-#include "engine/game_flow.h"
+#include "engine/campaign.h"
+#include "engine/moves.h"
 #include "engine/game_state.h"
 #include "resources/resources.h"
+#include "window/presenter.h"
 #include "window/tile_animation.h"
 
 DialogId CampaignDialog = 0;
@@ -45,18 +47,14 @@ void CloseCampaignDialog()
     CampaignDialog = 0;
 }
 
-void StartCampaign(DialogId dialog)
+void BeginCampaign(DialogId dialog)
 {
-    Game.CampaignRest = ScrollPosition(dialog, CampaignRestBarItem);
-    Game.CampaignStage = ScrollPosition(dialog, CampaignStageBarItem);
-    Game.CampaignTane = ScrollPosition(dialog, CampaignSeedBarItem);
+    const int32_t rest = ScrollPosition(dialog, CampaignRestBarItem);
+    const int32_t stages = ScrollPosition(dialog, CampaignStageBarItem);
+    const int32_t seed = ScrollPosition(dialog, CampaignSeedBarItem);
     CloseCampaignDialog();
     LockCampaignMenus();
-    Game.Tane = 0;
-    Game.ScoreSum = 0;
-    Game.RestSum = 0;
-    // Campaign mode is on, so the new game is stage 1, seed 1 + CampaignTane.
-    StartGame(0);
+    ShowHappenings(StartCampaign(rest, stages, seed));
 }
 
 int CampaignDialogProcedure(DialogId dialog, const DialogMessage& message)
@@ -81,7 +79,7 @@ int CampaignDialogProcedure(DialogId dialog, const DialogMessage& message)
         return 0;
     case DialogMessageKind::Command:
         if (message.Id == OkButtonItem) {
-            StartCampaign(dialog);
+            BeginCampaign(dialog);
             return 1;
         }
         if (message.Id == CancelButtonItem) {
@@ -99,10 +97,9 @@ int CampaignDialogProcedure(DialogId dialog, const DialogMessage& message)
 
 void ToggleCampaign()
 {
-    Game.Busy = 1;
     StopAnimTimer();
     Game.Busy = 0;
-    Game.AnimState = AnimIdle;
+    DropDisappearing();
     if (CampaignDialog != 0 && DialogExists(CampaignDialog))
         return;
 
@@ -112,7 +109,7 @@ void ToggleCampaign()
         // a random number again.
         CheckMenuCommand(CmdCampaign, false);
         EnableCampaignLockedCommands(true);
-        Game.CampaignTane = 0;
+        LeaveCampaign();
         return;
     }
     // Setting up: the mode is on already, the lock comes with OK.

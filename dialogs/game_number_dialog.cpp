@@ -7,9 +7,11 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "engine/moves.h"
 #include "files/record_tables.h"
 #include "resources/resources.h"
 #include "window/tile_animation.h"
+#include "window/presenter.h"
 #include "window/toolbar_score_bar.h"
 
 DialogId GameNumberDialog = 0;
@@ -67,15 +69,7 @@ int CommentDialogProcedure(DialogId dialog, const DialogMessage& message)
 void StartTypedGame(DialogId dialog)
 {
     ShowDialog(dialog, false);
-    Game.Tane = LeadingGameNumber(CutToBytes(DialogItemText(dialog, NumberFieldItem), FieldBytes));
-    // The sheet comes from the number, not from a game opened earlier, and
-    // Redo has nothing of the old sheet to replay on it.
-    Game.LoadedGamePath.clear();
-    Game.HasLoadedGame = false;
-    Game.MovePos = 0;
-    Game.MoveCount = 0;
-    SetRedoButton(false);
-    StartGame(1);
+    ShowHappenings(StartNumberedGame(LeadingGameNumber(CutToBytes(DialogItemText(dialog, NumberFieldItem), FieldBytes))));
 }
 
 void RegisterSpecialNumber(DialogId dialog)
@@ -151,9 +145,8 @@ void CreateGameNumberDialog()
 
 void OpenGameNumberDialog()
 {
-    Game.Busy = 1;
     StopAnimTimer();
-    Game.AnimState = AnimIdle;
+    DropDisappearing();
     // Over the top-left corner of the client area, toolbar included; the
     // contents are as they were left.
     const PlatformRect main = MainWindowRect();

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/outward.h"
 #include "platform/platform.h"
 
-// AddRecentNumber, which the rules call, is declared in engine/outward.h: a
-// new random game number, newest first in the list and shown in the field.
+// A new random game number, newest first in the list and shown in the field.
+void AddRecentNumber(const std::string& number);
 
 // Created hidden once at start and only ever shown and hidden.
 extern DialogId GameNumberDialog;

@@ -8,6 +8,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/presenter.h"
 #include "window/tile_animation.h"
 #include "window/toolbar_score_bar.h"
 
@@ -43,7 +44,7 @@ void ApplyCustomSize(DialogId dialog)
     const int rows = ScrollPosition(dialog, RowsBarItem);
     CloseSheetSizeDialog();
     if (SetSheetSize(columns, rows))
-        StartGame(0);
+        ShowHappenings(StartGame(0));
     else
         RedrawBoard();
 }
@@ -99,7 +100,6 @@ void CloseSheetSizeDialog()
 
 void OpenSheetSizeDialog()
 {
-    Game.Busy = 1;
     StopAnimTimer();
     Game.Busy = 0;
     if (SheetSizeDialog != 0 && DialogExists(SheetSizeDialog))

@@ -6,6 +6,7 @@
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "engine/outward.h"
+#include "engine/campaign.h"
 #include "engine/sheet_generator.h"
 
 namespace {
@@ -28,44 +29,75 @@ bool IsStoredMoveOnSheet(const MoveEntry& move)
 
 }  // namespace
 
-void StartGame(int again)
+Happenings StartGame(int again)
+{
+    Happenings happened;
+    StartGame(again, happened);
+    return happened;
+}
+
+void StartGame(int again, Happenings& happened)
 {
     CampaignJustEnded = false;
     Game.MarkBox = {0, 0, 0, 0};
     Game.Busy = 1;
     if (!again) {
         Game.MoveCount = 0;
-        SetRedoButton(false);
+        happened.AddFlag(HappeningKind::RedoChanged, false);
     } else {
         // The history survives an again start: every stored move stays
         // available to Redo.
         if (Game.MoveCount < Game.MovePos)
             Game.MoveCount = Game.MovePos;
         if (Game.MoveCount > 0)
-            SetRedoButton(true);
+            happened.AddFlag(HappeningKind::RedoChanged, true);
     }
     Game.MovePos = 0;
-    GenerateSheet(again);
+    GenerateSheet(again, happened);
     Game.ReplayFlag = 0;
     Game.RedoFlag = 0;
     Game.GameOver = 0;
 
-    const int top = TopOffset();
-    DrawAllCells(top);
-    UpdateScoreTexts();
-    DrawScoreIcons(top);
-    UpdateMoveCounter();
-    PlaySoundFile(SoundEvent::Start);
-    LoadRecordTables();
+    happened.Add(HappeningKind::SheetRenewed);
+    happened.AddSound(SoundEvent::Start);
+    happened.Add(HappeningKind::RecordTablesDue);
     Game.Busy = 0;
 }
 
-void UndoMove()
+Happenings StartAgain()
 {
+    Game.ReplayFlag = 1;
+    return StartGame(1);
+}
+
+Happenings StartNumberedGame(int32_t tane)
+{
+    Game.Tane = tane;
+    Game.LoadedGamePath.clear();
+    Game.HasLoadedGame = false;
+    Game.MovePos = 0;
+    Game.MoveCount = 0;
+    Happenings happened;
+    happened.AddFlag(HappeningKind::RedoChanged, false);
+    StartGame(1, happened);
+    return happened;
+}
+
+Happenings StartGameInsteadOfOpened()
+{
+    Game.HasLoadedGame = false;
+    Game.LoadedGamePath.clear();
+    SeedSheetGenerator();
+    return StartGame(0);
+}
+
+Happenings UndoMove()
+{
+    Happenings happened;
     if (Game.MovePos <= 0 || Game.AnimState == AnimDisappearing)
-        return;
-    StopAnimTimer();
-    PlaySoundFile(SoundEvent::Click);
+        return happened;
+    happened.Add(HappeningKind::TimerStopped);
+    happened.AddSound(SoundEvent::Click);
     // The move taken back stays available to Redo.
     if (Game.MoveCount < Game.MovePos)
         Game.MoveCount = Game.MovePos;
@@ -76,7 +108,7 @@ void UndoMove()
 
     // Undo rebuilds the sheet from its seed (or its saved file) and replays
     // every move but the last, silently: nothing is recorded or drawn.
-    GenerateSheet(1);
+    GenerateSheet(1, happened);
     const int32_t replayed = Game.MovePos - 1 < MoveHistoryCapacity ? Game.MovePos - 1 : MoveHistoryCapacity;
     for (int32_t m = 1; m <= replayed; ++m) {
         // Play cannot record a move that names no group of two; skipping
@@ -87,82 +119,79 @@ void UndoMove()
     Game.ReplayFlag = 0;
     --Game.MovePos;
 
-    Game.Busy = 1;
-    RedrawChangedCells(UndoSnapshot, 0, Game.SheetSizeX - 1);
+    happened.AddCells(HappeningKind::CellsChanged, {0, 0, Game.SheetSizeX - 1, Game.SheetSizeY - 1}, &UndoSnapshot);
+    happened.AddFlag(HappeningKind::RedoChanged, true);
+    happened.AddScore(Game.Score);
+    happened.Add(HappeningKind::MoveCountChanged);
     Game.Busy = 0;
-
-    SetRedoButton(true);
-    UpdateScoreTexts();
-    UpdateMoveCounter();
+    return happened;
 }
 
-void RedoMove()
+Happenings RedoMove()
 {
-    StopAnimTimer();
+    Happenings happened;
+    happened.Add(HappeningKind::TimerStopped);
     Game.RedoFlag = 1;
     if (Game.MovePos < Game.MoveCount && Game.MovePos >= 0 && Game.MovePos < MoveHistoryCapacity) {
-        PlaySoundFile(SoundEvent::Click);
+        happened.AddSound(SoundEvent::Click);
         const MoveEntry move = Game.MoveHistory[Game.MovePos + 1];
         if (IsStoredMoveOnSheet(move))
-            MarkGroup(move.Column, move.Row);
+            MarkGroup(move.Column, move.Row, happened);
         // A stored move always named a group of two or more. One that names
         // an empty cell or a lone tile is not of this sheet (a damaged
         // history): it is never made, and nothing past it can be redone.
         if (IsStoredMoveOnSheet(move) && GroupSize() >= 2) {
-            RemoveGroup(move.Column, move.Row);
+            RemoveGroup(move.Column, move.Row, happened);
         } else {
             Game.MoveCount = Game.MovePos;
-            UpdateMoveCounter();
+            happened.Add(HappeningKind::MoveCountChanged);
         }
     }
     Game.RedoFlag = 0;
     if (Game.MoveCount == Game.MovePos)
-        SetRedoButton(false);
+        happened.AddFlag(HappeningKind::RedoChanged, false);
+    return happened;
 }
 
-void EndOfSheet()
+double FinalScore(double score)
+{
+    return IsScoreOptionOn() ? score - Rest() : score;
+}
+
+Happenings EndOfSheet()
+{
+    Happenings happened;
+    EndOfSheet(happened);
+    return happened;
+}
+
+void EndOfSheet(Happenings& happened)
 {
     if (!IsCampaignMode()) {
-        CheckRecords();
+        // The final score stays with the sheet (a save after the end keeps
+        // it), and the records compare it.
+        const int32_t rest = Rest();
+        Game.Score = FinalScore(Game.Score);
+        RankSheetRecords(Game.Score, rest, happened);
         return;
     }
-
-    const int32_t rest = Rest();
-    if (rest > Game.CampaignRest) {
-        PlaySoundFile(SoundEvent::Message);
-        ShowGameMessage(GameMessage::SheetNotCleared);
-        StartGame(1);
-        return;
+    int32_t finishedSeed = 0;
+    if (EndCampaignStage(happened, finishedSeed)) {
+        FinishedCampaignSheetSeed = finishedSeed;
+        CampaignJustEnded = true;
     }
-
-    Game.RestSum += rest;
-    if (IsScoreOptionOn())
-        Game.Score -= rest;
-    Game.ScoreSum += Game.Score;
-
-    if (Game.Tane < Game.CampaignStage) {
-        PlaySoundFile(SoundEvent::CampaignClear);
-        ShowGameMessage(GameMessage::StageCleared, static_cast<int>(Game.Tane), static_cast<int>(Game.CampaignStage));
-        StartGame(0);
-        return;
-    }
-
-    const int32_t seed =
-        static_cast<int32_t>(static_cast<uint32_t>(Game.Tane) + static_cast<uint32_t>(Game.CampaignTane));
-    // The record check leaves campaign mode itself; leaving it here only
-    // when it is still on keeps a second toggle from opening the campaign
-    // setup instead.
-    CheckCampaignRecords();
-    if (IsCampaignMode())
-        ToggleCampaign();
-    FinishedCampaignSheetSeed = seed;
-    CampaignJustEnded = true;
 }
 
-void RetryPrompt()
+Happenings RetryPrompt()
 {
-    PlaySoundFile(SoundEvent::Message);
-    if (ShowGameMessage(GameMessage::SameSheetAgain)) {
+    Happenings happened;
+    RetryPrompt(happened);
+    return happened;
+}
+
+void RetryPrompt(Happenings& happened)
+{
+    if (AskPlayer(GameMessage::SameSheetAgain, happened)) {
         // Every move but the last stays available to Redo. An undo after the
         // end may already have taken the count to 0.
         if (Game.MovePos > 0)
@@ -173,8 +202,8 @@ void RetryPrompt()
         // The same sheet again, as Again gives it: an opened saved game is
         // read again in the cell size and tile set now in use.
         Game.ReplayFlag = 1;
-        StartGame(1);
+        StartGame(1, happened);
     } else {
-        StartGame(0);
+        StartGame(0, happened);
     }
 }

@@ -1,9 +1,9 @@
 #include "engine/marking.h"
 
+#include <cstring>
+
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "engine/move_dialog.h"
-#include "engine/outward.h"
 
 namespace {
 
@@ -20,6 +20,10 @@ struct FloodFrame {
 // Every frame but the first belongs to a cell just marked, so the number of
 // cells bounds the depth.
 FloodFrame FloodStack[MaxSheetColumns * MaxSheetRows + 1];
+
+// The cells of the old group's box as they were before its mark was taken
+// off, so that the window redraws exactly the cells that lost it.
+SheetSnapshot MarkSnapshot;
 
 void MarkNeighbour(int x, int y)
 {
@@ -134,13 +138,19 @@ void FloodMichi(int32_t x, int32_t y, int32_t mask)
     Flood<true>(x, y, static_cast<uint8_t>(mask & KindMask));
 }
 
-void MarkGroup(int32_t x, int32_t y)
+Happenings MarkGroup(int32_t x, int32_t y)
 {
-    StopAnimTimer();
+    Happenings happened;
+    MarkGroup(x, y, happened);
+    return happened;
+}
+
+void MarkGroup(int32_t x, int32_t y, Happenings& happened)
+{
+    happened.Add(HappeningKind::TimerStopped);
     if (!InsideSheet(x, y))
         return;
 
-    const int top = TopOffset();
     const bool animated = Game.TileSetType == AnimatedTiles;
 
     // The old group lies inside its MarkBox; only its marked cells change.
@@ -154,15 +164,13 @@ void MarkGroup(int32_t x, int32_t y)
     if (old.MaxY > Game.SheetSizeY - 1)
         old.MaxY = Game.SheetSizeY - 1;
     for (int c = old.MinX; c <= old.MaxX; ++c) {
-        for (int r = old.MinY; r <= old.MaxY; ++r) {
-            uint8_t& cell = CellAt(c, r);
-            if (!IsMarked(cell))
-                continue;
-            cell &= KindMask;
-            if (!animated || cell != 0)
-                DrawCell(c, r, top);
-        }
+        if (old.MinY <= old.MaxY)
+            std::memcpy(&MarkSnapshot[c][old.MinY], &Game.Cells[c][old.MinY], size_t(old.MaxY - old.MinY + 1));
+        for (int r = old.MinY; r <= old.MaxY; ++r)
+            CellAt(c, r) &= KindMask;
     }
+    // An Animated cell that was marked empty stays undrawn.
+    happened.AddCells(HappeningKind::MarkTakenOff, old, &MarkSnapshot, animated);
 
     Game.MarkBox = {x, y, x, y};
     uint8_t value = CellAt(x, y);
@@ -182,33 +190,31 @@ void MarkGroup(int32_t x, int32_t y)
     if (GroupSize() > 1) {
         if (animated) {
             Game.AnimFrame = 0;
-            SelectionStep();
-            if (!Game.AnimTimerOn)
-                StartAnimTimer();
+            // While the board is being changed, the frame only advances.
+            happened.AddFlag(HappeningKind::SelectionFrame, Game.Busy != 0);
+            happened.Add(HappeningKind::TimerStarted);
         } else {
-            const CellBox& box = Game.MarkBox;
-            for (int c = box.MinX; c <= box.MaxX; ++c)
-                for (int r = box.MinY; r <= box.MaxY; ++r)
-                    if (IsMarked(CellAt(c, r)))
-                        DrawCell(c, r, top);
+            happened.AddCells(HappeningKind::MarkPutOn, Game.MarkBox, nullptr);
         }
     }
     Game.Busy = 0;
 }
 
-void BoardMouseMove(int32_t px, int32_t py, unsigned keys)
+bool BoardTakesPointer()
 {
     // Nothing moves while a clicked group is disappearing, not even the bars.
-    if (Game.AnimState != AnimIdle)
-        return;
-    HideRecordDialogs();
-    CloseMoveDialog();
-    if (BarAutoShow(px, py, keys))
-        return;
+    return Game.AnimState == AnimIdle;
+}
+
+Happenings BoardMouseMove(int32_t px, int32_t py)
+{
+    Happenings happened;
+    if (!BoardTakesPointer())
+        return happened;
     if (Game.GameOver)
-        RetryPrompt();
+        RetryPrompt(happened);
     if (Game.CellSize <= 0 || Game.SheetSizeX <= 0 || Game.SheetSizeY <= 0)
-        return;
+        return happened;
 
     int32_t cx = px / Game.CellSize;
     int32_t cy = py / Game.CellSize;
@@ -223,20 +229,23 @@ void BoardMouseMove(int32_t px, int32_t py, unsigned keys)
 
     // Moving within the marked group changes nothing.
     if (IsMarked(CellAt(cx, cy)))
-        return;
-    MarkGroup(cx, cy);
-    ShowGroupSizePart(GroupSize());
+        return happened;
+    MarkGroup(cx, cy, happened);
+    happened.AddNumber(HappeningKind::GroupSizeShown, GroupSize());
+    return happened;
 }
 
-void PreviewRedo()
+Happenings PreviewRedo()
 {
+    Happenings happened;
     if (Game.MovePos >= Game.MoveCount || Game.MovePos < 0 || Game.MovePos >= MoveHistoryCapacity)
-        return;
+        return happened;
     const MoveEntry& next = Game.MoveHistory[Game.MovePos + 1];
     if (!InsideSheet(next.Column, next.Row))
-        return;
+        return happened;
     if (IsMarked(CellAt(next.Column, next.Row)))
-        return;
-    MarkGroup(next.Column, next.Row);
-    UpdateMoveCounter();
+        return happened;
+    MarkGroup(next.Column, next.Row, happened);
+    happened.Add(HappeningKind::MoveCountChanged);
+    return happened;
 }

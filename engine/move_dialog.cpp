@@ -6,7 +6,6 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
-#include "engine/outward.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ int32_t Limited(int32_t position)
 
 // Every stored move from MovePos + 1 to target, made at once: replayed
 // silently as Undo replays, then only the cells that changed are drawn.
-void RedoStoredMoves(int32_t target)
+void RedoStoredMoves(int32_t target, Happenings& happened)
 {
     const int width = Game.SheetSizeX;
     const int height = Game.SheetSizeY;
@@ -51,11 +50,10 @@ void RedoStoredMoves(int32_t target)
     Game.RedoFlag = 0;
     GroupSize() = 0;
 
-    Game.Busy = 1;
-    RedrawChangedCells(ForwardSnapshot, 0, width - 1);
+    happened.AddCells(HappeningKind::CellsChanged, {0, 0, width - 1, height - 1}, &ForwardSnapshot);
     Game.Busy = 0;
-    UpdateScoreTexts();
-    UpdateMoveCounter();
+    happened.AddScore(Game.Score);
+    happened.Add(HappeningKind::MoveCountChanged);
 }
 
 }  // namespace
@@ -86,56 +84,45 @@ int32_t MoveDialogScrollTarget(MoveBarRequest request, int32_t position, int32_t
     return Limited(position);
 }
 
-void MoveDialogInit()
+MoveBarView MoveDialogInit()
 {
     if (Game.MoveCount < Game.MovePos)
         Game.MoveCount = Game.MovePos;
-    SetMoveDialogBar(Game.MoveCount, Game.MovePos);
-    SetMoveDialogText(MoveDialogText(Game.MovePos, Game.MovePos));
+    return {Game.MoveCount, Game.MovePos, MoveDialogText(Game.MovePos, Game.MovePos)};
 }
 
-void MoveDialogScroll(MoveBarRequest request, int32_t thumb)
+MoveBarView MoveDialogScroll(MoveBarRequest request, int32_t position, int32_t thumb)
 {
-    const int32_t target = MoveDialogScrollTarget(request, MoveDialogBarPosition(), thumb);
-    SetMoveDialogBar(Game.MoveCount, target);
-    SetMoveDialogText(MoveDialogText(Game.MovePos, target));
+    const int32_t target = MoveDialogScrollTarget(request, position, thumb);
+    return {Game.MoveCount, target, MoveDialogText(Game.MovePos, target)};
 }
 
-void MoveDialogOk()
-{
-    const int32_t target = MoveDialogBarPosition();
-    CloseMoveDialog();
-    GoToMove(target);
-}
-
-void GoToMove(int32_t target)
+Happenings GoToMove(int32_t target)
 {
     target = Limited(target);
     if (target > MoveHistoryCapacity)
         target = MoveHistoryCapacity;
     if (target == Game.MovePos)
-        return;
+        return {};
     if (target < Game.MovePos) {
         // UndoMove takes back one move after replaying all before it.
         Game.MovePos = target + 1;
-        UndoMove();
-        return;
+        return UndoMove();
     }
-    StopAnimTimer();
-    PlaySoundFile(SoundEvent::Click);
-    RedoStoredMoves(target);
+    Happenings happened;
+    happened.Add(HappeningKind::TimerStopped);
+    happened.AddSound(SoundEvent::Click);
+    RedoStoredMoves(target, happened);
+    return happened;
 }
 
-void OpenMoveDialog()
+Happenings OpenMoveDialog()
 {
+    Happenings happened;
     // A disappear animation cut short leaves its group marked, as when the
     // window loses the focus.
-    StopAnimTimer();
+    happened.Add(HappeningKind::TimerStopped);
     Game.AnimState = AnimIdle;
-    OpenMoveDialogWindow();
-}
-
-void CloseMoveDialog()
-{
-    CloseMoveDialogWindow();
+    happened.Add(HappeningKind::MoveDialogOpened);
+    return happened;
 }

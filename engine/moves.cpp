@@ -5,7 +5,6 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/marking.h"
-#include "engine/outward.h"
 
 namespace {
 
@@ -77,7 +76,14 @@ int CloseEmptyColumns(const CellBox& box)
 
 }  // namespace
 
-void BoardClick(int32_t px, int32_t py)
+Happenings BoardClick(int32_t px, int32_t py)
+{
+    Happenings happened;
+    BoardClick(px, py, happened);
+    return happened;
+}
+
+void BoardClick(int32_t px, int32_t py, Happenings& happened)
 {
     if (Game.CellSize <= 0)
         return;
@@ -89,44 +95,52 @@ void BoardClick(int32_t px, int32_t py)
     if (GroupSize() < 2 || (cell & KindMask) == 0 || !IsMarked(cell))
         return;
 
-    PlaySoundFile(SoundEvent::Click);
-    SetRedoButton(false);
+    happened.AddSound(SoundEvent::Click);
+    happened.AddFlag(HappeningKind::RedoChanged, false);
     // A new move cuts off whatever Redo could still have replayed.
     Game.MoveCount = Game.MovePos + 1;
-    RemoveGroup(cx, cy);
+    RemoveGroup(cx, cy, happened);
     if (Game.AnimState == AnimDisappearing) {
         // The group only started to disappear; its move is not made yet.
         // Until then Redo has nothing to redo: the entry past the current
         // move is left over from an earlier game, and the removal may still
         // be dropped when the window loses the focus.
         Game.MoveCount = Game.MovePos;
-        UpdateMoveCounter();
+        happened.Add(HappeningKind::MoveCountChanged);
         return;
     }
     Game.GameOver = IsGameOver();
     if (Game.GameOver == 1)
-        EndOfSheet();
+        EndOfSheet(happened);
 }
 
-void RemoveGroup(int32_t x, int32_t y)
+Happenings RemoveGroup(int32_t x, int32_t y)
+{
+    Happenings happened;
+    RemoveGroup(x, y, happened);
+    return happened;
+}
+
+void RemoveGroup(int32_t x, int32_t y, Happenings& happened)
 {
     Game.Busy = 1;
-    StopAnimTimer();
+    happened.Add(HappeningKind::TimerStopped);
     if (x < 0 || y < 0 || x >= Game.SheetSizeX || y >= Game.SheetSizeY) {
         Game.Busy = 0;
         return;
     }
 
     // On an animated set a click only starts the disappear frames; the timer
-    // calls back through BoardClick when they are done.
+    // calls back through FinishDisappearing when they are done.
     if (Game.TileSetType == AnimatedTiles && Game.AnimState == AnimIdle && !Game.ReplayFlag &&
         !Game.RedoFlag) {
         Game.PendingCell = {x, y};
         Game.AnimFrame = 0;
+        // The first disappear frame must be drawn.
         Game.Busy = 0;
         Game.AnimState = AnimDisappearing;
-        DisappearStep();
-        StartAnimTimer();
+        happened.Add(HappeningKind::DisappearStarted);
+        happened.Add(HappeningKind::TimerStarted);
         return;
     }
     Game.AnimState = AnimIdle;
@@ -151,8 +165,8 @@ void RemoveGroup(int32_t x, int32_t y)
             Game.MoveHistory[Game.MovePos] = {uint8_t(x), uint8_t(y)};
         }
         GroupSize() = 0;
-        UpdateScoreTexts();
-        UpdateMoveCounter();
+        happened.AddScore(Game.Score);
+        happened.Add(HappeningKind::MoveCountChanged);
         std::memcpy(RemovalSnapshot, Game.Cells, size_t(width) * MaxSheetRows);
     }
 
@@ -176,8 +190,22 @@ void RemoveGroup(int32_t x, int32_t y)
         Game.Busy = 0;
         return;
     }
-    RedrawChangedCells(RemovalSnapshot, box.MinX, lastChanged);
+    happened.AddCells(HappeningKind::CellsChanged, {box.MinX, 0, lastChanged, Game.SheetSizeY - 1}, &RemovalSnapshot);
     Game.Busy = 0;
+}
+
+Happenings FinishDisappearing()
+{
+    Happenings happened;
+    Game.AnimState = AnimRemoving;
+    BoardClick(Game.CellSize * Game.PendingCell.Column, Game.CellSize * Game.PendingCell.Row, happened);
+    Game.AnimState = AnimIdle;
+    return happened;
+}
+
+void DropDisappearing()
+{
+    Game.AnimState = AnimIdle;
 }
 
 int IsGameOver()
@@ -240,6 +268,8 @@ bool ReplayStoredMove(const MoveEntry& move)
         cell &= KindMask;
         return false;
     }
-    RemoveGroup(x, y);
+    // The callers have stopped the animation; a replay shows nothing.
+    Happenings silent;
+    RemoveGroup(x, y, silent);
     return true;
 }

@@ -1,134 +1,56 @@
-// Everything the rules call outside engine/. The engine's own files include
-// only engine/ headers and the standard library; the rooms that own these
-// names (window/, files/, dialogs/, sound/, and the desktop behind
-// platform/platform.h) define them and include this header, so a changed
-// signature breaks the build of its owner. The calls are direct calls: the
-// rules make them in the order the game has always made them, and nothing the
-// rules decide depends on what they return, except where a line says so.
+// What the rules ask outside engine/: only what they cannot know, the
+// player's answers and the files. Everything the player sees or hears of a
+// rule is returned as Happenings (engine/happenings.h) and shown by
+// window/presenter.cpp. The engine's own files include only engine/ headers
+// and the standard library; the owners named below define these names and
+// include this header, so a changed signature breaks the build of its owner.
+//
+// A question may come in the middle of a rule. What the rule has done up to
+// there travels with the question as shownFirst: the owner shows it (and
+// empties it) before anything of the question appears, so the player meets
+// everything in the order the rule made it.
 //
 // The quiet stand-in in tests/support/ defines every name here, so that the
 // rule tests and the benchmarks link the engine alone.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "engine/game_state.h"
-
-// ---------------------------------------------------------------------------
-// Drawing the sheet (window/board_view.cpp)
-
-// The client y of the board's first row: the toolbar's height + 2 while Tool
-// Bar is ticked, else 0. The rules pass it back to the drawing calls.
-int TopOffset();
-// Draws cell (column, row) as its value shows now (marked, empty or a tile).
-void DrawCell(int column, int row, int topOffset);
-// Draws every cell of the sheet.
-void DrawAllCells(int topOffset);
-// Draws the cells of columns firstColumn..lastColumn that differ from the
-// snapshot taken before the change; nothing else is touched.
-void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int lastColumn);
+#include "engine/happenings.h"
 
 // ---------------------------------------------------------------------------
-// The bars (window/toolbar_score_bar.cpp)
+// The options (window/shell.cpp): the ticks of Campaign and Score Option.
 
-// Greys or enables the toolbar's Redo button.
-void SetRedoButton(bool enabled);
-// Writes the kind counters, the group size and the score (less the rest
-// under Score Option) into the score bar.
-void UpdateScoreTexts();
-// Draws the icon row above the score bar (kinds, hand, SCORE) while Score
-// Bar is ticked.
-void DrawScoreIcons(int topOffset);
-// Shows MovePos in the toolbar's move counter.
-void UpdateMoveCounter();
-// Shows the group size under the pointer in part 5 of the score bar.
-void ShowGroupSizePart(int groupSize);
-// The bars' auto-show at the start of a pointer movement (board-relative x,
-// y and the key flags); true when it has just shown a hidden bar, and the
-// movement then ends there.
-bool BarAutoShow(int x, int y, unsigned keys);
-
-// ---------------------------------------------------------------------------
-// The animation timer (window/tile_animation.cpp)
-
-// Starts timer 1 (period AnimIntrvl) and sets AnimTimerOn.
-void StartAnimTimer();
-// Kills timer 1 and clears AnimTimerOn, only when it runs.
-void StopAnimTimer();
-// Draws the marked group in its next selection frame.
-void SelectionStep();
-// Draws the clicked group in its next disappear frame; 1 to go on, 2 when
-// the frames are exhausted.
-int DisappearStep();
-
-// ---------------------------------------------------------------------------
-// Records and saved games (files/)
-
-// Loads the record tables of the current Matrix (or of campaigns) into the
-// record dialog of the current mode, unless it already holds them.
-void LoadRecordTables();
-// Ranks a finished sheet of normal play; a record asks the name and shows
-// the record dialog.
-void CheckRecords();
-// Ranks the averages of a finished campaign and leaves campaign mode.
-void CheckCampaignRecords();
-// Hides both record dialogs (any pointer movement over the board).
-void HideRecordDialogs();
-// Fills the sheet (cells, geometry, score) from LoadedGamePath; called
-// while HasLoadedGame is set.
-void LoadGame();
-
-// ---------------------------------------------------------------------------
-// Options and dialogs (window/shell.cpp, window/move_dialog_window.cpp,
-// dialogs/)
-
-// The options are the ticks of their menu items.
 bool IsCampaignMode();
 bool IsScoreOptionOn();
-// Leaves a running campaign, or opens the campaign setup when none runs.
-void ToggleCampaign();
-// Puts a new game number at the head of the recent numbers.
-void AddRecentNumber(const std::string& number);
-
-// The move history dialog's window (window/move_dialog_window.cpp): dialog
-// 153, small and without a title bar, at the top-left of the board. What the
-// player does in it comes back through MoveDialogInit, MoveDialogScroll,
-// MoveDialogOk and CloseMoveDialog (engine/move_dialog.h).
-// Makes and shows the window, unless it is open already; MoveDialogInit is
-// called before it shows.
-void OpenMoveDialogWindow();
-// Destroys the window if it is open.
-void CloseMoveDialogWindow();
-// The bar runs over 0..last and stands at position.
-void SetMoveDialogBar(int32_t last, int32_t position);
-int32_t MoveDialogBarPosition();
-void SetMoveDialogText(const std::string& text);
 
 // ---------------------------------------------------------------------------
-// Sound (sound/sound_events.cpp)
+// The player's answers (window/presenter.cpp)
 
-enum class SoundEvent { Start, Click, HighScore, Score, CampaignClear, Message, Select, Disappear };
-// Plays the event's sound, asynchronously; silent when Sound is not ticked
-// or the event has no file.
-void PlaySoundFile(SoundEvent event);
-
-// ---------------------------------------------------------------------------
-// Messages to the player (window/game_messages.cpp)
-
-// The notices and the question of the rules; their texts stand in the
-// string table of resources/.
 enum class GameMessage {
-    SheetNotCleared,  // a campaign stage ended with too many tiles left
-    StageCleared,     // filled with the stage just cleared and the stage count
-    SameSheetAgain,   // the question after a finished sheet
+    SheetNotCleared,   // a campaign stage ended with too many tiles left
+    StageCleared,      // filled with the stage just cleared and the stage count
+    SameSheetAgain,    // the question after a finished sheet
+    SavedGameRefused,  // the opened saved game, read again, is no saved game
 };
-// Shows the message modally, captioned "Kaitel32", and returns once it is
-// answered: true when the player chose Yes (only the question has Yes).
-bool ShowGameMessage(GameMessage message, int stage = 0, int stages = 0);
+// Shows shownFirst, then the message modally with its sound; returns once it
+// is answered: true when the player chose Yes (only the question has Yes).
+bool AskPlayer(GameMessage message, Happenings& shownFirst, int stage = 0, int stages = 0);
+
+// Ranks a finished sheet of normal play (its final score and rest) in the
+// record tables of its Matrix; a record asks the player's name and shows the
+// record dialog. shownFirst is shown before anything of the records.
+void RankSheetRecords(double score, int32_t rest, Happenings& shownFirst);
+// Ranks a finished campaign's averages in the campaign tables and writes
+// them at once.
+void RankCampaignRecords(double averageScore, double averageRest, Happenings& shownFirst);
 
 // ---------------------------------------------------------------------------
-// Platform services the rules use (platform/platform.h)
+// The files (files/saved_game.cpp)
 
-// Sets the main window's caption (UTF-8).
-void SetMainCaption(const std::string& caption);
+enum class LoadedSheetRead { Read, Unreadable, Refused };
+// Fills the sheet (cells, geometry, counters, score) from the game opened
+// last (LoadedGamePath), as the player opened it; called while
+// HasLoadedGame is set. Unreadable changes nothing; Refused means the file
+// is no saved game any more.
+LoadedSheetRead ReadLoadedSheet();

@@ -1,9 +1,9 @@
 #include "engine/sheet_generator.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "engine/game_state.h"
+#include "engine/game_flow.h"
 #include "engine/outward.h"
 
 uint32_t GeneratorState = 1;
@@ -117,9 +117,21 @@ void FillSheet()
 
 }  // namespace
 
-void GenerateSheet(int again)
+Happenings GenerateSheet(int again)
 {
-    StopAnimTimer();
+    Happenings happened;
+    GenerateSheet(again, happened);
+    return happened;
+}
+
+void SeedSheetGenerator()
+{
+    SeedGenerator(WrappingAdd(Game.Tane, Game.CampaignTane));
+}
+
+void GenerateSheet(int again, Happenings& happened)
+{
+    happened.Add(HappeningKind::TimerStopped);
     Game.AnimState = AnimIdle;
     Game.Score = 0;
 
@@ -134,27 +146,30 @@ void GenerateSheet(int again)
             Game.Tane = high * 32768 + low;
             if (RandomBelow(2) == 0)
                 Game.Tane = -Game.Tane;
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", static_cast<int>(Game.Tane));
-            AddRecentNumber(number);
+            happened.AddNumber(HappeningKind::NewGameNumber, Game.Tane);
         }
     }
 
     // Seeded in every case, also before a saved game is read, so that the
     // generator's state after a sheet depends only on its seed and geometry.
-    SeedGenerator(WrappingAdd(Game.Tane, Game.CampaignTane));
+    SeedSheetGenerator();
 
     BringSheetIntoRange();
     if (Game.HasLoadedGame) {
-        LoadGame();
+        if (ReadLoadedSheet() == LoadedSheetRead::Refused) {
+            // The file is no saved game any more: a new game instead.
+            AskPlayer(GameMessage::SavedGameRefused, happened);
+            StartGame(0, happened);
+            return;
+        }
         BringSheetIntoRange();
     } else {
         FillSheet();
     }
-    UpdateCaption();
+    happened.Add(HappeningKind::CaptionChanged);
 }
 
-void UpdateCaption()
+std::string CaptionText()
 {
     std::string caption = Game.TileSetType == MichiTiles ? "MichiGame " : "Irodama ";
     if (IsCampaignMode())
@@ -167,5 +182,5 @@ void UpdateCaption()
         caption += '#';
         caption += std::to_string(Game.Tane);
     }
-    SetMainCaption(caption);
+    return caption;
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "engine/happenings.h"
 
 // The generator's whole state; 1 before any seeding.
 extern uint32_t GeneratorState;
@@ -16,5 +19,10 @@ int32_t RandomBelow(int32_t n);
 void SeedGenerator(int32_t seed);
 // again 0: a new game (a new number, or the next campaign stage);
 // nonzero: the same game again.
-void GenerateSheet(int again);
-void UpdateCaption();
+Happenings GenerateSheet(int again);
+void GenerateSheet(int again, Happenings& happened);
+// Seeds the generator from the sheet in play's seed, Tane + CampaignTane.
+void SeedSheetGenerator();
+// The caption of the main window: the game's name, Campaign, and the game
+// number or the opened file's name.
+std::string CaptionText();

@@ -2,6 +2,7 @@
 // show one table at a time, and the name entry after a new record.
 #include "files/record_dialogs.h"
 
+#include "engine/campaign.h"
 #include "engine/game_state.h"
 #include "files/record_tables.h"
 #include "files/text_helpers.h"
@@ -72,10 +73,9 @@ void WriteCampaignLines(DialogId dialog)
     } else {
         SetDialogItemText(dialog, AveragesLineItem, "");
     }
-    if (Game.Tane > Game.CampaignStage)
-        Game.Tane = Game.CampaignStage;
+    const int32_t stage = CampaignStageShown();
     SetDialogItemText(dialog, StageLineItem,
-                      FormatText("Stage No. %d/%d. 最大残りコマ数 %d. 乱数のタネ %d", static_cast<int>(Game.Tane),
+                      FormatText("Stage No. %d/%d. 最大残りコマ数 %d. 乱数のタネ %d", static_cast<int>(stage),
                                  static_cast<int>(Game.CampaignStage), static_cast<int>(Game.CampaignRest),
                                  static_cast<int>(Game.CampaignTane)));
 }

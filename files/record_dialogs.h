@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/outward.h"
 #include "platform/platform.h"
 
 // Both live from start to exit, hidden except while shown. Their lists are
@@ -17,7 +16,8 @@ extern DialogId CampaignRecordDialog;
 extern std::string RecordName;
 
 void CreateRecordDialogs();
-// HideRecordDialogs, which the rules call, is declared in engine/outward.h.
+// Hides both record dialogs (any pointer movement over the board).
+void HideRecordDialogs();
 void ShowRecords();
 // Asks the player's name with the name dialog 152 (high score) or 154 (rest)
 // and leaves it in RecordName.

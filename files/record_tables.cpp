@@ -9,7 +9,6 @@
 #include <ctime>
 #include <vector>
 
-#include "dialogs/campaign_dialog.h"
 #include "engine/game_state.h"
 #include "files/record_dialogs.h"
 #include "files/settings_file.h"
@@ -357,17 +356,14 @@ void LoadRecordTables()
     }
 }
 
-void CheckRecords()
+void CheckRecords(double score, int32_t rest)
 {
     // The lists compared against are those of the sheet just finished.
     LoadRecordTables();
-    const int32_t rest = Rest();
-    if (IsScoreOptionOn())
-        Game.Score -= rest;
 
     RecordEntry entry;
-    bool entered = EnterRecord(RecordDialog, HighScoreListItem, Game.Score, true, false,
-                               FormatText("%.0f", Game.Score), HighScoreNameDialogId, entry);
+    bool entered = EnterRecord(RecordDialog, HighScoreListItem, score, true, false, FormatText("%.0f", score),
+                               HighScoreNameDialogId, entry);
     entered |= EnterRecord(RecordDialog, RestListItem, rest, false, true, FormatText("%d", static_cast<int>(rest)),
                            RestNameDialogId, entry);
     if (!entered)
@@ -377,17 +373,9 @@ void CheckRecords()
     ShowNewRecord(RecordDialog);
 }
 
-void CheckCampaignRecords()
+void CheckCampaignRecords(double averageScore, double averageRest)
 {
     LoadRecordTables();
-    // One past the last stage; the campaign dialog brings it back when it
-    // shows the stage.
-    Game.Tane = static_cast<int32_t>(static_cast<uint32_t>(Game.Tane) + 1u);
-
-    const int32_t stages = Game.CampaignStage > 0 ? Game.CampaignStage : 1;
-    const double averageRest = static_cast<double>(Game.RestSum) / stages;
-    const double averageScore = Game.ScoreSum / stages;
-
     RecordEntry entry;
     bool entered = EnterRecord(CampaignRecordDialog, HighScoreListItem, averageScore, true, false,
                                FormatText("%.0f", averageScore), HighScoreNameDialogId, entry);
@@ -399,7 +387,6 @@ void CheckCampaignRecords()
         SaveRecordTables();
         ShowNewRecord(CampaignRecordDialog);
     }
-    ToggleCampaign();
 }
 
 PendingRecordTables RecordTablesToWrite()

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/outward.h"
 #include "files/text_helpers.h"
 #include "platform/platform.h"
 
@@ -19,8 +18,15 @@
 extern int32_t RecordDialogDirty;
 extern int32_t CampaignRecordDialogDirty;
 
-// LoadRecordTables, CheckRecords and CheckCampaignRecords, which the rules
-// call, are declared in engine/outward.h.
+// Loads the record tables of the current Matrix (or of campaigns) into the
+// record dialog of the current mode, unless it already holds them.
+void LoadRecordTables();
+// Ranks a finished sheet of normal play, its final score and rest; a record
+// asks the name and shows the record dialog.
+void CheckRecords(double score, int32_t rest);
+// Ranks the averages of a finished campaign and writes the campaign tables
+// at once.
+void CheckCampaignRecords(double averageScore, double averageRest);
 // Writes the tables of every record dialog whose flag is set.
 void SaveRecordTables();
 

@@ -24,7 +24,6 @@
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
-#include "window/toolbar_score_bar.h"
 
 namespace {
 
@@ -66,6 +65,8 @@ enum class SheetRead {
 // it, also when the file has been saved over or damaged since.
 SavedSheet OpenedSheet;
 bool HasOpenedSheet = false;
+// Set from Open until the game it starts has taken the opened sheet.
+bool OpenedSheetWaiting = false;
 // The file read once more for a restart.
 SavedSheet ReplaySheet;
 
@@ -372,22 +373,73 @@ void PrepareFileDialog(const std::string& currentFile, const std::string& filter
     }
 }
 
-bool OpenGameFile()
+OpenedGame OpenGameFile()
 {
     PrepareFileDialog(ProgramDirectory, "KTL File", SavedGamePattern);
     if (!ShowFileDialog(FileDialogRecord))
-        return false;
-    const std::string path = FileDialogRecord.FileName;
+        return OpenedGame::Nothing;
+    return OpenSavedGame(FileDialogRecord.FileName);
+}
+
+OpenedGame OpenSavedGame(const std::string& path)
+{
     // A file that cannot be read, or ends within its first three lines,
     // changes nothing: the game goes on as it was, its moves with it.
-    if (ReadSavedSheet(path, ReplaySheet) == SheetRead::Unreadable)
-        return false;
-    Game.HasLoadedGame = true;
-    Game.LoadedGamePath = path;
-    HasOpenedSheet = false;
+    const SheetRead read = ReadSavedSheet(path, ReplaySheet);
+    if (read == SheetRead::Unreadable)
+        return OpenedGame::Nothing;
+    OpenedSheet = ReplaySheet;
+    const SavedSheet& sheet = OpenedSheet;
+    StopAnimTimer();
     Game.MovePos = 0;
     Game.MoveCount = 0;
-    return true;
+    if (read == SheetRead::Refused) {
+        HasOpenedSheet = false;
+        ShowLoadError(FindString(BadSavedGameString));
+        return OpenedGame::NewGame;
+    }
+    Game.HasLoadedGame = true;
+    Game.LoadedGamePath = path;
+    HasOpenedSheet = true;
+    // The game about to start takes the sheet as stored here.
+    OpenedSheetWaiting = true;
+    StoreSheet(sheet);
+    GroupSize() = 0;
+    SetKindCount(sheet.Largest > 3 ? sheet.Largest : 3);
+    Game.Score = sheet.Score;
+
+    Game.CellSize = sheet.CellSize;
+    FileDialogRecord.FileName = sheet.BitmapLine;
+    const TileChange change = LoadChosenTiles();
+
+    if (Game.TileSetType != MichiTiles && sheet.Largest > 5) {
+        // Path tiles without a path-tile image: the file's image is a colour
+        // set (Plain or Animated), or missing.
+        ShowLoadError(FindString(NoPathTilesString));
+        FileDialogRecord.FileName = "dummyfile";
+        LoadChosenTiles();
+        OpenedSheetWaiting = false;
+        return OpenedGame::NewGame;
+    }
+
+    LoadRecordTables();
+    for (int item = CmdCellNormal; item <= CmdCellMicro; ++item)
+        CheckMenuCommand(item, false);
+    for (int item = CmdKinds3; item <= CmdKinds5; ++item)
+        CheckMenuCommand(item, false);
+    CheckMenuCommand(CellSizeCommand(Game.CellSize), true);
+    if (Game.CellNo > Game.MaxKinds)
+        Game.CellNo = Game.MaxKinds;
+    if (Game.CellNo >= 3 && Game.CellNo <= 5)
+        CheckMenuCommand(CmdKinds3 + Game.CellNo - 3, true);
+    SetSheetSize(sheet.Width, sheet.Height);
+    if (change == TileChange::NewGame) {
+        // A tile set of other rules than the file's sheet: a new game of
+        // the new tiles, as a change of tile set always starts one.
+        OpenedSheetWaiting = false;
+        return OpenedGame::NewGame;
+    }
+    return OpenedGame::Opened;
 }
 
 SaveResult WriteSavedGame(const std::string& path)
@@ -439,76 +491,31 @@ void SaveGame()
     }
 }
 
-void LoadGame()
+LoadedSheetRead ReadLoadedSheet()
 {
-    StopAnimTimer();
     if (!Game.HasLoadedGame)
-        return;
-
-    if (Game.ReplayFlag) {
-        // A restart of the opened game: the cell size, the tile set, the
-        // menus and the window stay as they are.
-        const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, ReplaySheet);
-        const SavedSheet* sheet = &ReplaySheet;
-        if (HasOpenedSheet && (read != SheetRead::Read || !SameSheet(ReplaySheet, OpenedSheet)))
-            sheet = &OpenedSheet;
-        else if (read == SheetRead::Unreadable)
-            return;
-        else if (read == SheetRead::Refused) {
-            ShowLoadError(FindString(BadSavedGameString));
-            StartGame(0);
-            return;
-        }
-        StoreSheet(*sheet);
+        return LoadedSheetRead::Unreadable;
+    if (OpenedSheetWaiting) {
+        // Just opened: the sheet is in place, only the score was reset.
+        OpenedSheetWaiting = false;
         GroupSize() = 0;
-        SetKindCount(sheet->Largest > 3 ? sheet->Largest : 3);
-        Game.Score = sheet->Score;
-        return;
+        Game.Score = OpenedSheet.Score;
+        return LoadedSheetRead::Read;
     }
 
-    const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, OpenedSheet);
-    if (read == SheetRead::Unreadable)
-        return;
-    if (read == SheetRead::Refused) {
-        ShowLoadError(FindString(BadSavedGameString));
-        StartGame(0);
-        return;
-    }
-    HasOpenedSheet = true;
-    const SavedSheet& sheet = OpenedSheet;
-    StoreSheet(sheet);
+    // A restart of the opened game: the cell size, the tile set, the menus
+    // and the window stay as they are.
+    const SheetRead read = ReadSavedSheet(Game.LoadedGamePath, ReplaySheet);
+    const SavedSheet* sheet = &ReplaySheet;
+    if (HasOpenedSheet && (read != SheetRead::Read || !SameSheet(ReplaySheet, OpenedSheet)))
+        sheet = &OpenedSheet;
+    else if (read == SheetRead::Unreadable)
+        return LoadedSheetRead::Unreadable;
+    else if (read == SheetRead::Refused)
+        return LoadedSheetRead::Refused;
+    StoreSheet(*sheet);
     GroupSize() = 0;
-    const int largest = sheet.Largest > 3 ? sheet.Largest : 3;
-    SetKindCount(largest);
-    Game.Score = sheet.Score;
-
-    Game.CellSize = sheet.CellSize;
-    FileDialogRecord.FileName = sheet.BitmapLine;
-    ApplyTileBitmap();
-
-    if (Game.TileSetType != MichiTiles && sheet.Largest > 5) {
-        // Path tiles without a path-tile image: the file's image is a colour
-        // set (Plain or Animated), or missing.
-        ShowLoadError(FindString(NoPathTilesString));
-        FileDialogRecord.FileName = "dummyfile";
-        ApplyTileBitmap();
-        StartGame(0);
-        return;
-    }
-
-    LoadRecordTables();
-    for (int item = CmdCellNormal; item <= CmdCellMicro; ++item)
-        CheckMenuCommand(item, false);
-    for (int item = CmdKinds3; item <= CmdKinds5; ++item)
-        CheckMenuCommand(item, false);
-    CheckMenuCommand(CellSizeCommand(Game.CellSize), true);
-    if (Game.CellNo > Game.MaxKinds)
-        Game.CellNo = Game.MaxKinds;
-    if (Game.CellNo >= 3 && Game.CellNo <= 5)
-        CheckMenuCommand(CmdKinds3 + Game.CellNo - 3, true);
-    SetSheetSize(sheet.Width, sheet.Height);
-    const int top = TopOffset();
-    DrawAllCells(top);
-    DrawScoreIcons(top);
-    UpdateScoreTexts();
+    SetKindCount(sheet->Largest > 3 ? sheet->Largest : 3);
+    Game.Score = sheet->Score;
+    return LoadedSheetRead::Read;
 }

@@ -9,12 +9,18 @@
 // file when that is set and exists, else ProgramDirectory and no name.
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
                        const std::string& filterPattern);
-// The Open command's file choice: true when a readable saved game was
-// chosen; LoadedGamePath is then set and the move history emptied.
-bool OpenGameFile();
+// The Open command's file choice and reading: Opened when a saved game was
+// read (LoadedGamePath set, the move history emptied, the cell size, tile
+// set, menus and window made to fit it; the game is then to start from it),
+// NewGame when the chosen file was refused and a new game is to start
+// instead, Nothing when nothing was chosen or the file could not be read.
+enum class OpenedGame { Nothing, Opened, NewGame };
+OpenedGame OpenGameFile();
+// The same for a file already chosen.
+OpenedGame OpenSavedGame(const std::string& path);
 // The Save command: the file dialog, the file, "Save終了".
 void SaveGame();
-// LoadGame, which the rules call, is declared in engine/outward.h.
+// ReadLoadedSheet, which the rules call, is declared in engine/outward.h.
 
 enum class SaveResult {
     Saved,

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KindCount(1) = data[1] % 40;
     const char* const names[] = {"Taro", "一二三四五六七", "[S8x6(3)]", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ", " (x)=1", "FormLeft=300"};
     QueueModalDialogAnswer({{NameFieldItem, names[data[1] % 6]}}, OkButtonItem);
-    CheckRecords();
+    CheckRecords(Game.Score, Rest());
     HideRecordDialogs();
     const std::vector<std::string> high = Rows(HighScoreListItem);
     const std::vector<std::string> rest = Rows(RestListItem);

@@ -4,6 +4,7 @@
 #include "sound/sound_dialog.h"
 
 #include "engine/game_state.h"
+#include "engine/moves.h"
 #include "files/settings_file.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
@@ -131,9 +132,8 @@ int SoundDialogProcedure(DialogId dialog, const DialogMessage& message)
 
 void OpenSoundDialog()
 {
-    Game.Busy = 1;
     StopAnimTimer();
-    Game.AnimState = AnimIdle;
+    DropDisappearing();
     if (SoundDialog != 0 && DialogExists(SoundDialog)) {
         Game.Busy = 0;
         return;

@@ -3,10 +3,13 @@
 
 #include <string>
 
-#include "engine/outward.h"
+#include "engine/happenings.h"
 
-// SoundEvent and PlaySoundFile, which the rules use, are declared in
-// engine/outward.h.
+// The rules name the events (SoundEvent, engine/happenings.h); the
+// presenter has them played here.
+// Plays the event's sound, asynchronously; silent when Sound is not ticked
+// or the event has no file.
+void PlaySoundFile(SoundEvent event);
 constexpr int SoundEventCount = 8;
 
 // The folder the sound files are looked up in first (ends with "/"), and the

@@ -17,6 +17,7 @@
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -393,7 +394,7 @@ TEST_F(BoardWindow, SheetSizeIsBoundedToTheLargestBoard)
     EXPECT_EQ(SetSheetSize(30, 200), 1);
     EXPECT_EQ(Game.SheetSizeY, 160);
     EXPECT_EQ(SetSheetSize(30, 200), 1) << "a custom size always applies";
-    StartGame(0);
+    ShowHappenings(StartGame(0));
 }
 
 TEST_F(BoardWindow, AcceleratorsReachTheGame)

@@ -23,6 +23,7 @@
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ Cell LargestGroup()
         for (int y = 0; y < Game.SheetSizeY; ++y) {
             if (Game.Cells[x][y] == 0 || IsMarked(Game.Cells[x][y]))
                 continue;
-            MarkGroup(x, y);
+            ShowHappenings(MarkGroup(x, y));
             if (GroupSize() > bestSize) {
                 bestSize = GroupSize();
                 best = {x, y};
@@ -81,8 +82,8 @@ void ClickCell(Cell cell)
 {
     const int px = cell.first * Game.CellSize + 3;
     const int py = cell.second * Game.CellSize + 3;
-    BoardMouseMove(px, py, 0);
-    BoardClick(px, py);
+    PointerMoved(px, py, 0);
+    BoardClicked(px, py);
 }
 
 void ClickLargestGroup()
@@ -120,7 +121,7 @@ protected:
         Game.CellNo = 5;
         Game.MovePos = 0;
         Game.MoveCount = 0;
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         TakeMessageBoxLog();
     }
 
@@ -135,7 +136,7 @@ protected:
         Game.Tane = tane;
         Game.MovePos = 0;
         Game.MoveCount = 0;
-        StartGame(1);
+        ShowHappenings(StartGame(1));
     }
 };
 
@@ -157,33 +158,33 @@ TEST_F(GameFlow, UndoAndRedoRestoreEveryPositionExactly)
         ASSERT_EQ(Game.MoveCount, 4);
         EXPECT_GT(Game.Score, 0);
 
-        UndoMove();
+        ShowHappenings(UndoMove());
         EXPECT_EQ(Now(), positions[3]);
-        UndoMove();
+        ShowHappenings(UndoMove());
         EXPECT_EQ(Now(), positions[2]);
         EXPECT_EQ(Game.MovePos, 2);
         EXPECT_EQ(Game.MoveCount, 4);
         EXPECT_TRUE(IsToolbarButtonEnabled(CmdRedo));
-        RedoMove();
+        ShowHappenings(RedoMove());
         EXPECT_EQ(Now(), positions[3]);
-        RedoMove();
+        ShowHappenings(RedoMove());
         EXPECT_EQ(Now(), positions[4]);
         EXPECT_EQ(Game.MovePos, 4);
         EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo)) << "the last stored move is made again";
 
         // All the way back and forward again.
         for (int m = 3; m >= 0; --m) {
-            UndoMove();
+            ShowHappenings(UndoMove());
             EXPECT_EQ(Now(), positions[m]) << "after undo to move " << m;
         }
         EXPECT_EQ(Game.MovePos, 0);
-        UndoMove();
+        ShowHappenings(UndoMove());
         EXPECT_EQ(Now(), positions[0]);
         for (int m = 1; m <= 4; ++m) {
-            RedoMove();
+            ShowHappenings(RedoMove());
             EXPECT_EQ(Now(), positions[m]) << "after redo of move " << m;
         }
-        RedoMove();
+        ShowHappenings(RedoMove());
         EXPECT_EQ(Game.MovePos, 4) << "nothing left to redo";
         EXPECT_EQ(Now(), positions[4]);
     }
@@ -200,7 +201,7 @@ TEST_F(GameFlow, UndoRedrawsExactlyTheChangedCells)
     for (int y = 0; y < Game.SheetSizeY && right.first < 0; ++y) {
         if (Game.Cells[last][y] == 0)
             continue;
-        MarkGroup(last, y);
+        ShowHappenings(MarkGroup(last, y));
         if (GroupSize() >= 2)
             right = {last, y};
     }
@@ -213,7 +214,7 @@ TEST_F(GameFlow, UndoRedrawsExactlyTheChangedCells)
     std::vector<uint8_t> before = Now().Cells;
     EnableCopyLog(true);
     TakeCopyLog();
-    UndoMove();
+    ShowHappenings(UndoMove());
     const auto drawn = DrawnCells(TakeCopyLog());
     EnableCopyLog(false);
     std::set<Cell> changed;
@@ -237,7 +238,7 @@ TEST_F(GameFlow, UndoRefusals)
     const Position start = Now();
     EnableCopyLog(true);
     TakeCopyLog();
-    UndoMove();
+    ShowHappenings(UndoMove());
     EXPECT_TRUE(TakeCopyLog().empty());
     EXPECT_EQ(Game.MovePos, 0);
     EXPECT_EQ(Game.MoveCount, 0);
@@ -248,14 +249,14 @@ TEST_F(GameFlow, UndoRefusals)
     const Position moved = Now();
     TakeCopyLog();
     Game.AnimState = AnimDisappearing;
-    UndoMove();
+    ShowHappenings(UndoMove());
     Game.AnimState = AnimIdle;
     EXPECT_TRUE(TakeCopyLog().empty());
     EXPECT_EQ(Game.MovePos, 1);
     EXPECT_EQ(Now(), moved);
 
     // Right after the first move: the sheet as generated, Redo available.
-    UndoMove();
+    ShowHappenings(UndoMove());
     EXPECT_EQ(Now(), start);
     EXPECT_EQ(Game.MovePos, 0);
     EXPECT_EQ(Game.MoveCount, 1);
@@ -267,8 +268,8 @@ TEST_F(GameFlow, NewMoveAfterUndoCutsTheHistory)
     ClickLargestGroup();
     ClickLargestGroup();
     ClickLargestGroup();
-    UndoMove();
-    UndoMove();
+    ShowHappenings(UndoMove());
+    ShowHappenings(UndoMove());
     ASSERT_EQ(Game.MovePos, 1);
     ASSERT_EQ(Game.MoveCount, 3);
 
@@ -279,7 +280,7 @@ TEST_F(GameFlow, NewMoveAfterUndoCutsTheHistory)
         for (int y = 0; y < Game.SheetSizeY && other.first < 0; ++y) {
             if (Game.Cells[x][y] == 0)
                 continue;
-            MarkGroup(x, y);
+            ShowHappenings(MarkGroup(x, y));
             if (GroupSize() >= 2 && !IsMarked(Game.Cells[stored.Column][stored.Row]))
                 other = {x, y};
         }
@@ -289,7 +290,7 @@ TEST_F(GameFlow, NewMoveAfterUndoCutsTheHistory)
     EXPECT_EQ(Game.MoveCount, 2);
     EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo));
     const Position after = Now();
-    RedoMove();
+    ShowHappenings(RedoMove());
     EXPECT_EQ(Now(), after) << "nothing is left to redo";
     EXPECT_EQ(Game.MovePos, 2);
 }
@@ -305,7 +306,7 @@ TEST_F(GameFlow, AgainKeepsTheHistoryAndNewGameDropsIt)
     }
 
     Game.ReplayFlag = 1;
-    StartGame(1);
+    ShowHappenings(StartGame(1));
     EXPECT_EQ(Game.ReplayFlag, 0);
     EXPECT_EQ(Game.Tane, tane);
     EXPECT_EQ(Now(), start);
@@ -313,17 +314,17 @@ TEST_F(GameFlow, AgainKeepsTheHistoryAndNewGameDropsIt)
     EXPECT_EQ(Game.MoveCount, 3);
     EXPECT_TRUE(IsToolbarButtonEnabled(CmdRedo));
     for (const Position& p : positions) {
-        RedoMove();
+        ShowHappenings(RedoMove());
         EXPECT_EQ(Now(), p);
     }
 
     // An again start after an undo keeps the moves taken back too.
-    UndoMove();
-    UndoMove();
-    StartGame(1);
+    ShowHappenings(UndoMove());
+    ShowHappenings(UndoMove());
+    ShowHappenings(StartGame(1));
     EXPECT_EQ(Game.MoveCount, 3);
 
-    StartGame(0);
+    ShowHappenings(StartGame(0));
     EXPECT_NE(Game.Tane, tane);
     EXPECT_EQ(Game.MovePos, 0);
     EXPECT_EQ(Game.MoveCount, 0);
@@ -342,7 +343,7 @@ TEST_F(GameFlow, AStoredMoveOfALoneTileIsNeverMade)
     Cell lone = {-1, -1};
     for (int x = 0; x < Game.SheetSizeX && lone.first < 0; ++x)
         for (int y = 0; y < Game.SheetSizeY && lone.first < 0; ++y) {
-            MarkGroup(x, y);
+            ShowHappenings(MarkGroup(x, y));
             if (GroupSize() == 1)
                 lone = {x, y};
         }
@@ -353,7 +354,7 @@ TEST_F(GameFlow, AStoredMoveOfALoneTileIsNeverMade)
     Game.MoveHistory[2] = loneMove;
     Game.MoveCount = 2;
     SetRedoButton(true);
-    RedoMove();
+    ShowHappenings(RedoMove());
     EXPECT_EQ(Game.MovePos, 0);
     EXPECT_EQ(Game.MoveCount, 0) << "nothing past the damaged move can be redone";
     EXPECT_FALSE(IsToolbarButtonEnabled(CmdRedo));
@@ -368,7 +369,7 @@ TEST_F(GameFlow, AStoredMoveOfALoneTileIsNeverMade)
     Game.MoveCount = 1;
     ClickLargestGroup();
     ASSERT_EQ(Game.MovePos, 2);
-    UndoMove();
+    ShowHappenings(UndoMove());
     EXPECT_EQ(Game.MovePos, 1);
     EXPECT_EQ(Now(), start) << "the lone tile is neither removed nor scored";
 }
@@ -382,9 +383,9 @@ TEST_F(GameFlow, RedoNeverEndsTheSheet)
         const Cell cell = LargestGroup();
         if (cell.first < 0)
             break;
-        MarkGroup(cell.first, cell.second);
+        ShowHappenings(MarkGroup(cell.first, cell.second));
         Game.MoveCount = Game.MovePos + 1;
-        RemoveGroup(cell.first, cell.second);
+        ShowHappenings(RemoveGroup(cell.first, cell.second));
     }
     ASSERT_EQ(IsGameOver(), 1);
     // The search above leaves a lone tile flagged; no move leaves a mark.
@@ -392,8 +393,8 @@ TEST_F(GameFlow, RedoNeverEndsTheSheet)
         for (int y = 0; y < Game.SheetSizeY; ++y)
             Game.Cells[x][y] &= KindMask;
     const Position end = Now();
-    UndoMove();
-    RedoMove();
+    ShowHappenings(UndoMove());
+    ShowHappenings(RedoMove());
     EXPECT_EQ(Now(), end);
     EXPECT_EQ(Game.GameOver, 0);
     EXPECT_TRUE(TakeMessageBoxLog().empty());
@@ -418,7 +419,7 @@ TEST_F(GameFlow, RetryPromptAnswers)
             ClickLargestGroup();
         Game.GameOver = 1;
         QueueMessageBoxAnswer(c.answer);
-        BoardMouseMove(3, 3, 0);
+        PointerMoved(3, 3, 0);
         const auto log = TakeMessageBoxLog();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].Text, "同じ面でやり直しますか？");
@@ -440,10 +441,10 @@ TEST_F(GameFlow, RetryPromptAnswers)
     // After an undo back to the start the count cannot drop below zero.
     UseSheet(PlainTiles, tane);
     ClickLargestGroup();
-    UndoMove();
+    ShowHappenings(UndoMove());
     Game.GameOver = 1;
     QueueMessageBoxAnswer(AnswerYes);
-    BoardMouseMove(3, 3, 0);
+    PointerMoved(3, 3, 0);
     EXPECT_EQ(TakeMessageBoxLog().size(), 1u);
     EXPECT_EQ(Game.MovePos, 0);
     EXPECT_EQ(Game.MoveCount, 0);
@@ -502,7 +503,7 @@ TEST_F(GameFlow, CampaignStageOutcomes)
         Game.CampaignRest = c.campaignRest;
         Game.CampaignTane = 7;
         Game.Tane = c.taneAfter;
-        GenerateSheet(1);
+        ShowHappenings(GenerateSheet(1));
         const Position expected = Now();
 
         Game.Tane = c.stage;
@@ -537,7 +538,7 @@ TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
     Game.CampaignRest = 44;
     Game.CampaignTane = 7;
     Game.Tane = 5;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     const Position lastStage = Now();
 
     // Sums this high make no campaign record: no name is asked.
@@ -561,7 +562,7 @@ TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
     // Playing the same sheet again really gives the last stage's sheet, now
     // under its own game number.
     QueueMessageBoxAnswer(AnswerYes);
-    BoardMouseMove(3, 3, 0);
+    PointerMoved(3, 3, 0);
     ASSERT_EQ(TakeMessageBoxLog().size(), 1u);
     for (int x = 0; x < Game.SheetSizeX; ++x)
         for (int y = 0; y < Game.SheetSizeY; ++y)

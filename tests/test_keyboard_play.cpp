@@ -22,6 +22,7 @@
 #include "window/shell.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -356,7 +357,7 @@ TEST_F(KeyboardPlay, OnAnimatedTilesTheFrameOutlivesTheAnimationAndKeysWaitForTh
 
     // The selection frames are drawn over the group, the frame again on top.
     for (int step = 0; step < 3; ++step) {
-        SelectionStep();
+        SelectionStep(Game.Busy != 0);
         EXPECT_TRUE(FrameShownAt(0, 1)) << "selection frame " << step;
     }
 

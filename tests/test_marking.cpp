@@ -21,6 +21,7 @@
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(Marking, SameKindGroups)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell " << c.x << "," << c.y);
         SetSheet(PlainTiles, sheet);
-        MarkGroup(c.x, c.y);
+        ShowHappenings(MarkGroup(c.x, c.y));
         EXPECT_EQ(MarkedRows(), c.marked);
         EXPECT_EQ(GroupSize(), c.size);
         EXPECT_EQ(Game.MarkBox.MinX, c.box.MinX);
@@ -139,12 +140,12 @@ TEST_F(Marking, MichiConnectionsNeedBothBits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetSheet(MichiTiles, c.sheet);
-        MarkGroup(0, 0);
+        ShowHappenings(MarkGroup(0, 0));
         EXPECT_EQ(GroupSize(), c.joined ? 2 : 1);
         const int lastX = Game.SheetSizeX - 1, lastY = Game.SheetSizeY - 1;
         EXPECT_EQ(IsMarked(Game.Cells[lastX][lastY]), c.joined);
         // The relation is symmetric: marking from the other end agrees.
-        MarkGroup(lastX, lastY);
+        ShowHappenings(MarkGroup(lastX, lastY));
         EXPECT_EQ(GroupSize(), c.joined ? 2 : 1);
         EXPECT_EQ(IsMarked(Game.Cells[0][0]), c.joined);
     }
@@ -162,7 +163,7 @@ TEST_F(Marking, MichiNetworkBendsAroundOtherTiles)
                              "3F3",
                              "5C9",
                          });
-    MarkGroup(0, 0);
+    ShowHappenings(MarkGroup(0, 0));
     EXPECT_EQ(MarkedRows(), (std::vector<std::string>{"###", "#..", "#.#", "###"}));
     EXPECT_EQ(GroupSize(), 9);
     EXPECT_EQ(Game.MarkBox.MinX, 0);
@@ -221,7 +222,7 @@ TEST_F(Marking, GroupsMatchConnectedComponents)
                 }
             }
         }
-        MarkGroup(sx, sy);
+        ShowHappenings(MarkGroup(sx, sy));
         ASSERT_EQ(MarkedRows(), expected) << "round " << round;
         ASSERT_EQ(GroupSize(), count);
         ASSERT_EQ(Game.MarkBox.MinX, box.MinX);
@@ -257,7 +258,7 @@ TEST_F(Marking, WholeLargestSheetIsOneGroup)
                 Game.Cells[x][y] = v;
             }
         // From the bottom-right corner, in the middle of the Michi path.
-        MarkGroup(MaxSheetColumns - 1, MaxSheetRows - 1);
+        ShowHappenings(MarkGroup(MaxSheetColumns - 1, MaxSheetRows - 1));
         EXPECT_EQ(GroupSize(), MaxSheetColumns * MaxSheetRows);
         EXPECT_EQ(Game.MarkBox.MinX, 0);
         EXPECT_EQ(Game.MarkBox.MinY, 0);
@@ -298,13 +299,13 @@ TEST_F(Marking, DrawsOnlyWhatChanges)
         SCOPED_TRACE(testing::Message() << "cell " << step.x << "," << step.y);
         EnableCopyLog(true);
         TakeCopyLog();
-        MarkGroup(step.x, step.y);
+        ShowHappenings(MarkGroup(step.x, step.y));
         EXPECT_EQ(DrawnCells(TakeCopyLog()), CellsOf(step.drawn));
     }
     // Marked images come from the marked row of the Plain tile images.
     EnableCopyLog(true);
     TakeCopyLog();
-    MarkGroup(0, 0);
+    ShowHappenings(MarkGroup(0, 0));
     for (const SurfaceCopyRecord& copy : TakeCopyLog()) {
         if (copy.Source != TileBitmap || (copy.DestinationX - 2) / 32 != 0 || (copy.DestinationY - TopOffset()) / 32 != 0)
             continue;
@@ -334,7 +335,7 @@ TEST_F(Marking, PointerIsClampedToTheSheet)
         for (int x = 0; x < 4; ++x)
             for (int y = 0; y < 3; ++y)
                 Game.Cells[x][y] &= KindMask;
-        BoardMouseMove(c.px, c.py, 0);
+        PointerMoved(c.px, c.py, 0);
         EXPECT_EQ(Game.MarkBox.MinX, c.column);
         EXPECT_EQ(Game.MarkBox.MinY, c.row);
         EXPECT_TRUE(IsMarked(Game.Cells[c.column][c.row]));
@@ -354,7 +355,7 @@ TEST_F(Marking, ScoreBarShowsTheGroupUnderThePointer)
         const char* shown;
     } cases[] = {{0, 0, "3"}, {1, 0, " "}, {1, 2, "1"}, {2, 2, "3"}, {2, 0, " "}};
     for (const auto& c : cases) {
-        BoardMouseMove(c.column * 32 + 5, c.row * 32 + 5, 0);
+        PointerMoved(c.column * 32 + 5, c.row * 32 + 5, 0);
         EXPECT_EQ(ScoreBarText(5), c.shown) << "cell " << c.column << "," << c.row;
     }
 }
@@ -365,27 +366,27 @@ TEST_F(Marking, PointerOverMarkedGroupOrDuringDisappearChangesNothing)
                              "11",
                              "22",
                          });
-    BoardMouseMove(5, 5, 0);
+    PointerMoved(5, 5, 0);
     ASSERT_EQ(GroupSize(), 2);
 
     // Moving within the group: nothing is marked or drawn anew.
     EnableCopyLog(true);
     TakeCopyLog();
-    BoardMouseMove(40, 5, 0);
+    PointerMoved(40, 5, 0);
     EXPECT_TRUE(TakeCopyLog().empty());
     EXPECT_EQ(GroupSize(), 2);
 
     // A disappear animation running: the 2s stay unmarked.
     Game.AnimState = AnimDisappearing;
-    BoardMouseMove(5, 40, 0);
+    PointerMoved(5, 40, 0);
     EXPECT_EQ(MarkedRows(), (std::vector<std::string>{"##", ".."}));
     EXPECT_TRUE(TakeCopyLog().empty());
     Game.AnimState = AnimRemoving;
-    BoardMouseMove(5, 40, 0);
+    PointerMoved(5, 40, 0);
     EXPECT_EQ(MarkedRows(), (std::vector<std::string>{"##", ".."}));
 
     Game.AnimState = AnimIdle;
-    BoardMouseMove(5, 40, 0);
+    PointerMoved(5, 40, 0);
     EXPECT_EQ(MarkedRows(), (std::vector<std::string>{"..", "##"}));
 }
 
@@ -416,7 +417,7 @@ TEST_F(Marking, PreviewRedoMarksTheNextStoredMove)
         GroupSize() = 0;
         Game.MovePos = c.movePos;
         Game.MoveCount = c.moveCount;
-        PreviewRedo();
+        ShowHappenings(PreviewRedo());
         if (c.marks) {
             EXPECT_EQ(GroupSize(), 2);
             EXPECT_TRUE(IsMarked(Game.Cells[c.cell.first][c.cell.second]));
@@ -429,10 +430,10 @@ TEST_F(Marking, PreviewRedoMarksTheNextStoredMove)
     // Already marked: the group is left as it is (no redraw).
     Game.MovePos = 0;
     Game.MoveCount = 2;
-    MarkGroup(1, 1);
+    ShowHappenings(MarkGroup(1, 1));
     EnableCopyLog(true);
     TakeCopyLog();
-    PreviewRedo();
+    ShowHappenings(PreviewRedo());
     EXPECT_TRUE(TakeCopyLog().empty());
     EXPECT_EQ(MarkedRows(), (std::vector<std::string>{".#", ".#"}));
 }

@@ -30,6 +30,7 @@
 #include "window/move_dialog_window.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 using PlatformInternal::DialogItemWidget;
 using PlatformInternal::DialogWidget;
@@ -117,19 +118,19 @@ protected:
 
     void SetUp() override
     {
-        CloseMoveDialog();
+        CloseMoveDialogWindow();
         Game.HasLoadedGame = false;
         Game.LoadedGamePath.clear();
         Game.Tane = 20241;
         Game.MovePos = 0;
         Game.MoveCount = 0;
-        StartGame(1);
+        ShowHappenings(StartGame(1));
         ProcessPendingEvents();
         Positions.clear();
         Positions.push_back(Now());
     }
 
-    void TearDown() override { CloseMoveDialog(); }
+    void TearDown() override { CloseMoveDialogWindow(); }
 
     // Twelve moves of the largest group each, every position kept.
     void PlayTwelveMoves()
@@ -333,7 +334,7 @@ TEST_F(MoveHistoryDialog, PointerOverTheBoardClosesIt)
     EXPECT_EQ(Game.MovePos, MovesPlayed);
     const DialogId dialog = MoveDialogWindow;
     // Opening it again while it is open does nothing.
-    OpenMoveDialog();
+    ShowHappenings(OpenMoveDialog());
     EXPECT_EQ(MoveDialogWindow, dialog);
     MoveToCell(3, 3);
     EXPECT_EQ(MoveDialogWindow, 0);

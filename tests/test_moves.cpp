@@ -20,6 +20,7 @@
 #include "window/board_view.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -159,14 +160,14 @@ TEST_F(Moves, RemovalFallingClosingAndRedraw)
         SCOPED_TRACE(c.name);
         SetSheet(c.tileSet, c.before);
         const int rest = Rest();
-        MarkGroup(c.click.first, c.click.second);
+        ShowHappenings(MarkGroup(c.click.first, c.click.second));
         const int size = GroupSize();
         const CellBox box = Game.MarkBox;
         const uint8_t kind = Game.Cells[c.click.first][c.click.second] & KindMask;
         const int kindBefore = KindCount(c.tileSet == MichiTiles ? 1 : kind);
         EnableCopyLog(true);
         TakeCopyLog();
-        RemoveGroup(c.click.first, c.click.second);
+        ShowHappenings(RemoveGroup(c.click.first, c.click.second));
         const auto drawn = DrawnCells(TakeCopyLog());
         EnableCopyLog(false);
 
@@ -209,7 +210,7 @@ TEST_F(Moves, RemovalMatchesTheRowByRowRules)
         }
         SetSheet(PlainTiles, rows);
         const int sx = next(filled), sy = height - 1 - next(height);
-        MarkGroup(sx, sy);
+        ShowHappenings(MarkGroup(sx, sy));
         if (GroupSize() < 2)
             continue;
         ++removals;
@@ -269,7 +270,7 @@ TEST_F(Moves, RemovalMatchesTheRowByRowRules)
 
         EnableCopyLog(true);
         TakeCopyLog();
-        RemoveGroup(sx, sy);
+        ShowHappenings(RemoveGroup(sx, sy));
         const auto drawn = DrawnCells(TakeCopyLog());
         EnableCopyLog(false);
         for (int x = 0; x < width; ++x)
@@ -309,9 +310,9 @@ TEST_F(Moves, ClickRule)
         for (int x = 0; x <= 4; ++x)
             Game.Cells[x][2] = 0x21;
         Game.MoveCount = 5;
-        MarkGroup(c.marked.first, c.marked.second);
+        ShowHappenings(MarkGroup(c.marked.first, c.marked.second));
         const Rows before = SheetRows();
-        BoardClick(c.px, c.py);
+        BoardClicked(c.px, c.py);
         if (c.move) {
             EXPECT_EQ(SheetRows(), (Rows{".3..", "23.."}));
             EXPECT_EQ(Game.MovePos, 1);
@@ -332,8 +333,8 @@ TEST_F(Moves, ClickRecordsTheClickedCell)
     SetSheet(PlainTiles, {"1..3", "1123"});
     Game.MovePos = 7;
     Game.MoveCount = 9;
-    MarkGroup(0, 0);
-    BoardClick(CentreX(1) + 15, CentreX(1) - 15);
+    ShowHappenings(MarkGroup(0, 0));
+    BoardClicked(CentreX(1) + 15, CentreX(1) - 15);
     EXPECT_EQ(Game.MovePos, 8);
     EXPECT_EQ(Game.MoveCount, 8);
     EXPECT_EQ(Game.MoveHistory[8].Column, 1);
@@ -390,8 +391,8 @@ TEST_F(Moves, EndOfSheetTest)
 TEST_F(Moves, LastTilesLeaveAnEmptySheet)
 {
     SetSheet(PlainTiles, {"2...", "2..."});
-    MarkGroup(0, 1);
-    RemoveGroup(0, 1);
+    ShowHappenings(MarkGroup(0, 1));
+    ShowHappenings(RemoveGroup(0, 1));
     EXPECT_EQ(SheetRows(), (Rows{"....", "...."}));
     EXPECT_EQ(Rest(), 0);
     EXPECT_EQ(IsGameOver(), 1);
@@ -402,9 +403,9 @@ TEST_F(Moves, AnimatedRemovalWaitsForTheDisappearFrames)
     const Rows sheet = {"113", "223"};
     const Rows removed = {"..3", "223"};
     SetSheet(AnimatedTiles, sheet);
-    MarkGroup(1, 0);
+    ShowHappenings(MarkGroup(1, 0));
     ASSERT_EQ(GroupSize(), 2);
-    BoardClick(CentreX(1), CentreX(0));
+    BoardClicked(CentreX(1), CentreX(0));
 
     // Handed off: nothing removed yet, the clicked cell waits.
     EXPECT_EQ(SheetRows(), (Rows{"**3", "223"}));
@@ -421,7 +422,7 @@ TEST_F(Moves, AnimatedRemovalWaitsForTheDisappearFrames)
 
     // The frames are over: the timer calls back with the pending cell.
     Game.AnimState = AnimRemoving;
-    BoardClick(Game.PendingCell.Column * Game.CellSize, Game.PendingCell.Row * Game.CellSize);
+    BoardClicked(Game.PendingCell.Column * Game.CellSize, Game.PendingCell.Row * Game.CellSize);
     EXPECT_EQ(SheetRows(), (Rows{"..3", "223"}));
     EXPECT_EQ(Game.AnimState, AnimIdle);
     EXPECT_EQ(Game.AnimTimerOn, 0);
@@ -431,10 +432,10 @@ TEST_F(Moves, AnimatedRemovalWaitsForTheDisappearFrames)
 
     // A second click while the frames still run removes the group at once.
     SetSheet(AnimatedTiles, sheet);
-    MarkGroup(0, 0);
-    BoardClick(CentreX(0), CentreX(0));
+    ShowHappenings(MarkGroup(0, 0));
+    BoardClicked(CentreX(0), CentreX(0));
     ASSERT_EQ(Game.AnimState, AnimDisappearing);
-    BoardClick(CentreX(1), CentreX(0));
+    BoardClicked(CentreX(1), CentreX(0));
     EXPECT_EQ(SheetRows(), removed);
     EXPECT_EQ(Game.AnimState, AnimIdle);
     EXPECT_FALSE(IsTimer1Running());
@@ -445,9 +446,9 @@ TEST_F(Moves, AnimatedRemovalWaitsForTheDisappearFrames)
     int32_t* flags[] = {&Game.ReplayFlag, &Game.RedoFlag};
     for (int32_t* flag : flags) {
         SetSheet(AnimatedTiles, sheet);
-        MarkGroup(0, 0);
+        ShowHappenings(MarkGroup(0, 0));
         *flag = 1;
-        RemoveGroup(0, 0);
+        ShowHappenings(RemoveGroup(0, 0));
         *flag = 0;
         EXPECT_EQ(SheetRows(), removed);
         EXPECT_EQ(Game.AnimState, AnimIdle);
@@ -459,11 +460,11 @@ TEST_F(Moves, ReplayRemovesWithoutRecordingOrDrawing)
     SetSheet(PlainTiles, {"113", "223"});
     Game.MovePos = 3;
     Game.MoveHistory[4] = {9, 9};
-    MarkGroup(0, 0);
+    ShowHappenings(MarkGroup(0, 0));
     Game.ReplayFlag = 1;
     EnableCopyLog(true);
     TakeCopyLog();
-    RemoveGroup(0, 0);
+    ShowHappenings(RemoveGroup(0, 0));
     EXPECT_TRUE(TakeCopyLog().empty());
     Game.ReplayFlag = 0;
     EXPECT_EQ(SheetRows(), (Rows{"..3", "223"}));

@@ -46,6 +46,7 @@
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -171,12 +172,12 @@ std::vector<uint8_t> SheetOfNumber(int32_t number)
     CheckMenuCommand(CmdCampaign, false);
     Game.Tane = number;
     Game.CampaignTane = 0;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     std::vector<uint8_t> cells = Board();
     Game.Tane = tane;
     Game.CampaignTane = campaignTane;
     CheckMenuCommand(CmdCampaign, campaign);
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     return cells;
 }
 
@@ -240,7 +241,7 @@ protected:
         SetCellSize(32);
         SetSheetSize(16, 12);
         SetKindCount(5);
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         ProcessPendingEvents();
     }
 };
@@ -633,8 +634,8 @@ TEST_F(OptionDialogs, StageThreeOfSeedHundredIsTheSheetOfNumber103)
     Click(CampaignDialog, OkButtonItem);
     EXPECT_EQ(Board(), SheetOfNumber(101));
     // Each cleared stage starts the next as a new game.
-    StartGame(0);
-    StartGame(0);
+    ShowHappenings(StartGame(0));
+    ShowHappenings(StartGame(0));
     EXPECT_EQ(Game.Tane, 3);
     EXPECT_EQ(MainCaption(), "Irodama Campaign #3");
     EXPECT_EQ(Board(), SheetOfNumber(103));
@@ -745,7 +746,7 @@ TEST_F(OptionDialogs, CustomizeDrawsItsSizeLineAtEveryStepAndApplies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SetSheetSize(c.Columns, c.Rows);
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         const int32_t before = Game.Tane;
         Choose({"Size", "Sheet Size", "Customize"});
         const DialogId open = SheetSizeDialog;

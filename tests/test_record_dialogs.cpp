@@ -28,6 +28,7 @@
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -226,10 +227,10 @@ TEST_F(RecordDialogs, MatrixTextStandsAtTheSamePlaceInBothTitles)
     ClickButton(RecordDialogId, "Rest");
     HideRecordDialogs();
     Game.CellNo = 4;
-    StartGame(0);
+    ShowHappenings(StartGame(0));
     EXPECT_EQ(DialogItemText(RecordDialog, RecordTitleItem), "Rest Record       - Matrix 16x12(4)");
     Game.CellNo = 5;
-    StartGame(0);
+    ShowHappenings(StartGame(0));
     Show();
     ClickButton(RecordDialogId, "OK");
 }

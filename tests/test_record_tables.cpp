@@ -28,6 +28,7 @@
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ protected:
         Game.TileSetType = PlainTiles;
         SetSheetSize(columns, rows);
         Game.GameOver = 0;
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         ASSERT_EQ(Game.SheetSizeX, columns);
         ASSERT_EQ(Game.SheetSizeY, rows);
     }

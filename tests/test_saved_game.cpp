@@ -27,12 +27,14 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
+#include "sound/sound_events.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
 #include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -156,7 +158,7 @@ protected:
         Game.Tane = tane;
         Game.MovePos = 0;
         Game.MoveCount = 0;
-        StartGame(1);
+        ShowHappenings(StartGame(1));
         ProcessPendingEvents();
     }
 
@@ -383,6 +385,57 @@ TEST_F(SavedGame, RefusedFilesStartANewGame)
                 ASSERT_LE(Game.Cells[x][y] & KindMask, Game.CellNo) << c.what;
     }
     EXPECT_EQ(BitmapPath, "dummyfile") << "the path-tile refusal leaves the built-in tiles under that name";
+}
+
+// Opening reads the file first and starts the game once, from what was
+// read: every cell is drawn once and Start sounds once, for a file that
+// opens and for one refused, which gives a new game instead.
+TEST_F(SavedGame, OpeningDrawsTheSheetOnceAndSoundsStartOnce)
+{
+    const std::string folder = ProgramDirectory + "opening_sounds/";
+    std::filesystem::create_directories(folder);
+    WriteMonoWave(folder + "start.wav", std::vector<int16_t>(4410, 1000));
+    const std::string oldFolder = SoundFolder;
+    const std::string oldStart = SoundFiles[int(SoundEvent::Start)];
+    SoundFolder = folder;
+    SoundFiles[int(SoundEvent::Start)] = "start.wav";
+    if (!IsMenuCommandChecked(CmdSound))
+        SendKey('M', true);
+    ProcessPendingEvents();
+    ASSERT_TRUE(IsMenuCommandChecked(CmdSound));
+
+    struct OpeningCase {
+        const char* what;
+        std::string text;
+        int boxes;
+    };
+    const OpeningCase cases[] = {
+        {"a saved game", KtlText("(null)", "32", "7", PlainRows(16, 12)), 0},
+        {"a refused file", KtlText("(null)", "32", "0", PlainRows(7, 6)), 1},
+    };
+    for (const OpeningCase& c : cases) {
+        WriteBytes(Path("once.ktl"), c.text);
+        TakePlayedWaves();
+        EnableCopyLog(true);
+        TakeCopyLog();
+        OpenFile(Path("once.ktl"), c.boxes);
+        const std::vector<SurfaceCopyRecord> copies = TakeCopyLog();
+        EnableCopyLog(false);
+        EXPECT_EQ(MessageTexts().size(), size_t(c.boxes)) << c.what;
+        EXPECT_EQ(Game.HasLoadedGame, c.boxes == 0) << c.what;
+        size_t cellCopies = 0;
+        for (const SurfaceCopyRecord& copy : copies)
+            cellCopies += copy.Source == TileBitmap && copy.Width == Game.CellSize &&
+                          copy.DestinationY < TopOffset() + Game.CellSize * Game.SheetSizeY;
+        EXPECT_EQ(cellCopies, size_t(Game.SheetSizeX * Game.SheetSizeY)) << c.what << ": every cell drawn once";
+        const std::vector<std::string> played = TakePlayedWaves();
+        EXPECT_EQ(std::count(played.begin(), played.end(), folder + "start.wav"), 1) << c.what;
+    }
+
+    SendKey('M', true);
+    ProcessPendingEvents();
+    SoundFolder = oldFolder;
+    SoundFiles[int(SoundEvent::Start)] = oldStart;
 }
 
 TEST_F(SavedGame, PathDigitsOnEveryColourSetAreRefused)

@@ -16,6 +16,7 @@
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/shell.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(SettingsStart, StoredCampaignBarsAndSpecialNumbersAtStart)
     std::vector<uint8_t> resumed(&Game.Cells[0][0], &Game.Cells[0][0] + sizeof Game.Cells);
     Game.CampaignTane = 0;
     Game.Tane = 54;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     std::vector<uint8_t> reference(&Game.Cells[0][0], &Game.Cells[0][0] + sizeof Game.Cells);
     EXPECT_TRUE(resumed == reference);
 }

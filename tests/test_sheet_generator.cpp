@@ -12,6 +12,7 @@
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/tile_animation.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(SheetGeneration, SeedingTakesLowBitsAndThrowsDrawsAway)
 TEST_F(SheetGeneration, PlainSheetOfNumberZero)
 {
     Game.Tane = 0;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     const std::vector<std::string> expected = {"112112", "131313", "112213", "122323",
                                                "213113", "111222", "322131", "323223"};
     EXPECT_EQ(PlainColumns(), expected);
@@ -159,7 +160,7 @@ TEST_F(SheetGeneration, MichiSheetOfNumberZero)
 {
     UseMichi();
     Game.Tane = 0;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     const std::vector<std::vector<int>> expected = {
         {4, 10, 2, 5, 6, 15},  {5, 15, 3, 13, 1, 1}, {10, 8, 5, 13, 2, 7}, {10, 15, 10, 12, 9, 1},
         {14, 2, 5, 15, 2, 1},  {9, 8, 10, 11, 6, 6}, {14, 4, 13, 9, 15, 10}, {6, 15, 8, 14, 6, 7},
@@ -181,7 +182,7 @@ TEST_F(SheetGeneration, MichiBordersRefuseOutwardMasks)
     bool bottomLeftDownSeen = false;
     for (int32_t tane = -200; tane < 200; ++tane) {
         Game.Tane = tane;
-        GenerateSheet(1);
+        ShowHappenings(GenerateSheet(1));
         for (int x = 0; x < W; ++x)
             for (int y = 0; y < H; ++y) {
                 const int m = Game.Cells[x][y];
@@ -229,13 +230,13 @@ TEST_F(SheetGeneration, NewNumbersComeFromTheGenerator)
         SeedGenerator(0);
         for (int i = 0; i < c.skipped; ++i)
             NextRandom();
-        GenerateSheet(0);
+        ShowHappenings(GenerateSheet(0));
         EXPECT_EQ(Game.Tane, c.tane);
         EXPECT_EQ(MainCaption(), "Irodama #" + std::to_string(c.tane));
 
         // The sheet is the sheet of that number.
         const std::vector<std::string> drawn = PlainColumns();
-        GenerateSheet(1);
+        ShowHappenings(GenerateSheet(1));
         EXPECT_EQ(PlainColumns(), drawn);
         EXPECT_EQ(Game.Tane, c.tane);
     }
@@ -250,14 +251,14 @@ TEST_F(SheetGeneration, CampaignStageIsSeededFromStagePlusCampaignSeed)
         CheckMenuCommand(CmdCampaign, false);
         Game.CampaignTane = 0;
         Game.Tane = 103;
-        GenerateSheet(1);
+        ShowHappenings(GenerateSheet(1));
         const auto normal = MichiColumns();
 
         CheckMenuCommand(CmdCampaign, true);
         Game.CampaignTane = 100;
         Game.Tane = 2;
         GeneratorState = 777;
-        GenerateSheet(0);
+        ShowHappenings(GenerateSheet(0));
         EXPECT_EQ(Game.Tane, 3) << "a new game in a campaign is the next stage";
         EXPECT_EQ(MichiColumns(), normal);
         EXPECT_EQ(MainCaption(), std::string(tileSet == MichiTiles ? "MichiGame " : "Irodama ") + "Campaign #3");
@@ -269,12 +270,12 @@ TEST_F(SheetGeneration, SeedSumWrapsAround)
     CheckMenuCommand(CmdCampaign, true);
     Game.CampaignTane = 30000;
     Game.Tane = INT32_MAX;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     const auto wrapped = PlainColumns();
     CheckMenuCommand(CmdCampaign, false);
     Game.CampaignTane = 0;
     Game.Tane = INT32_MIN + 29999;
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     EXPECT_EQ(PlainColumns(), wrapped);
 }
 
@@ -285,7 +286,7 @@ TEST_F(SheetGeneration, StartResetsScoreAnimationAndTimer)
     Game.Counts[0] = 7;
     StartAnimTimer();
     ASSERT_TRUE(IsTimer1Running());
-    GenerateSheet(1);
+    ShowHappenings(GenerateSheet(1));
     EXPECT_EQ(Game.Score, 0);
     EXPECT_EQ(Game.AnimState, AnimIdle);
     EXPECT_EQ(Game.AnimTimerOn, 0);
@@ -310,14 +311,14 @@ TEST_F(SheetGeneration, CaptionNamesTheLoadedFile)
         CheckMenuCommand(CmdCampaign, c.campaign);
         Game.HasLoadedGame = true;
         Game.LoadedGamePath = c.path;
-        UpdateCaption();
+        SetMainCaption(CaptionText());
         EXPECT_EQ(MainCaption(), c.caption);
     }
     Game.HasLoadedGame = false;
     Game.Tane = -52014;
     Game.TileSetType = AnimatedTiles;
     CheckMenuCommand(CmdCampaign, false);
-    UpdateCaption();
+    SetMainCaption(CaptionText());
     EXPECT_EQ(MainCaption(), "Irodama #-52014");
 }
 
@@ -326,7 +327,7 @@ TEST_F(SheetGeneration, NewGameForgetsTheLoadedFile)
     Game.HasLoadedGame = true;
     Game.LoadedGamePath = "/tmp/game.ktl";
     SeedGenerator(0);
-    GenerateSheet(0);
+    ShowHappenings(GenerateSheet(0));
     EXPECT_FALSE(Game.HasLoadedGame);
     EXPECT_TRUE(Game.LoadedGamePath.empty());
     EXPECT_EQ(Game.Tane, 38 * 32768 + 7719);
@@ -350,7 +351,7 @@ TEST_F(SheetGeneration, OutOfRangeGeometryIsBroughtIntoRange)
         Game.SheetSizeY = c.height;
         Game.CellNo = static_cast<int8_t>(c.kinds);
         Game.Tane = 5;
-        GenerateSheet(1);
+        ShowHappenings(GenerateSheet(1));
         EXPECT_GE(Game.SheetSizeX, 1);
         EXPECT_LE(Game.SheetSizeX, MaxSheetColumns);
         EXPECT_GE(Game.SheetSizeY, 1);

@@ -24,6 +24,7 @@
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
+#include "window/presenter.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ protected:
         CheckMenuCommand(CmdKinds4, false);
         CheckMenuCommand(CmdKinds5, true);
         Game.CellNo = 5;
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         ProcessPendingEvents();
     }
 };
@@ -673,7 +674,7 @@ TEST_F(TileBitmapTest, MichiTakesFifteenMasksAndPlainBringsBackFiveKinds)
     CheckMenuCommand(CmdKinds5, false);
     CheckMenuCommand(CmdKinds3, true);
     Game.CellNo = 3;
-    StartGame(0);
+    ShowHappenings(StartGame(0));
 
     const std::string michi = WriteFile("michi.bmp", CellPatternBmp(256, 128, 32));
     FileDialogRecord.FileName = michi;

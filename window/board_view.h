@@ -7,12 +7,19 @@
 #include <cstdint>
 
 #include "engine/game_state.h"
-#include "engine/outward.h"
 #include "platform/platform.h"
 #include "window/board_geometry.h"
 
-// TopOffset, DrawCell, DrawAllCells and RedrawChangedCells, which the rules
-// call, are declared in engine/outward.h.
+// The client y of the board's first row: the toolbar's height + 2 while Tool
+// Bar is ticked, else 0.
+int TopOffset();
+// Draws cell (column, row) as its value shows now (marked, empty or a tile).
+void DrawCell(int column, int row, int topOffset);
+// Draws every cell of the sheet.
+void DrawAllCells(int topOffset);
+// Draws the cells of columns firstColumn..lastColumn that differ from the
+// snapshot taken before the change; nothing else is touched.
+void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int lastColumn);
 
 // The TileBitmap square (in cells) that shows this cell value.
 void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow);

@@ -1,10 +1,10 @@
 #include "window/keyboard_cursor.h"
 
-#include "engine/marking.h"
-#include "engine/moves.h"
+#include "engine/game_state.h"
 #include "platform/platform.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/presenter.h"
 
 CellPosition KeyboardCursor = {0, 0};
 bool KeyboardCursorShown = false;
@@ -79,7 +79,7 @@ void DrawFrameAt(CellPosition cell, int topOffset)
 void MarkUnderCursor(CellPosition cell)
 {
     const int size = Game.CellSize;
-    BoardMouseMove(cell.Column * size + size / 2, cell.Row * size + size / 2, 0);
+    PointerMoved(cell.Column * size + size / 2, cell.Row * size + size / 2, 0);
 }
 
 // Moves the frame from one cell to another (which may be the same) and
@@ -106,7 +106,7 @@ void RemoveUnderCursor(CellPosition cell)
     // second key during its disappear animation removes it at once, as a
     // second click does.
     if (KeyboardCursorShown && IsMarked(CellAt(cell.Column, cell.Row)) && !Game.GameOver) {
-        BoardClick(cell.Column * Game.CellSize, cell.Row * Game.CellSize);
+        BoardClicked(cell.Column * Game.CellSize, cell.Row * Game.CellSize);
         return;
     }
     // A cell the pointer left unmarked, or one a removal has just filled, is

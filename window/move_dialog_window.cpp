@@ -2,6 +2,7 @@
 
 #include "engine/move_dialog.h"
 #include "resources/resources.h"
+#include "window/presenter.h"
 
 DialogId MoveDialogWindow = 0;
 
@@ -19,26 +20,41 @@ MoveBarRequest BarRequest(int code)
     }
 }
 
+void ShowBar(const MoveBarView& view)
+{
+    SetScrollRange(MoveDialogWindow, MoveScrollBarItem, 0, view.Last);
+    SetScrollPosition(MoveDialogWindow, MoveScrollBarItem, view.Position);
+    SetDialogItemText(MoveDialogWindow, MoveTextItem, view.Text);
+}
+
+int32_t BarPosition()
+{
+    return ScrollPosition(MoveDialogWindow, MoveScrollBarItem);
+}
+
 int MoveDialogProcedure(DialogId dialog, const DialogMessage& message)
 {
     switch (message.Kind) {
     case DialogMessageKind::Init:
         // Init comes before CreateModelessDialog returns the dialog.
         MoveDialogWindow = dialog;
-        MoveDialogInit();
+        ShowBar(MoveDialogInit());
         return 1;
     case DialogMessageKind::Scroll:
         if (message.Id != MoveScrollBarItem)
             return 0;
-        MoveDialogScroll(BarRequest(message.Code), message.Position);
+        ShowBar(MoveDialogScroll(BarRequest(message.Code), BarPosition(), message.Position));
         return 1;
     case DialogMessageKind::Command:
         if (message.Id == OkButtonItem) {
-            MoveDialogOk();
+            // The dialog closes and the sheet goes to the bar's move.
+            const int32_t target = BarPosition();
+            CloseMoveDialogWindow();
+            ShowHappenings(GoToMove(target));
             return 1;
         }
         if (message.Id == CancelButtonItem) {
-            CloseMoveDialog();
+            CloseMoveDialogWindow();
             return 1;
         }
         return 0;
@@ -65,20 +81,4 @@ void CloseMoveDialogWindow()
     const DialogId dialog = MoveDialogWindow;
     MoveDialogWindow = 0;
     DestroyDialog(dialog);
-}
-
-void SetMoveDialogBar(int32_t last, int32_t position)
-{
-    SetScrollRange(MoveDialogWindow, MoveScrollBarItem, 0, last);
-    SetScrollPosition(MoveDialogWindow, MoveScrollBarItem, position);
-}
-
-int32_t MoveDialogBarPosition()
-{
-    return ScrollPosition(MoveDialogWindow, MoveScrollBarItem);
-}
-
-void SetMoveDialogText(const std::string& text)
-{
-    SetDialogItemText(MoveDialogWindow, MoveTextItem, text);
 }

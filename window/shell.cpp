@@ -22,6 +22,8 @@
 #include "window/keyboard_cursor.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
+#include "window/move_dialog_window.h"
+#include "window/presenter.h"
 #include "window/toolbar_score_bar.h"
 
 std::string ProgramDirectory;
@@ -58,20 +60,20 @@ void SheetSizeCommand(int command)
 {
     for (const SheetPresetItem& preset : SheetPresetItems)
         if (preset.Command == command && SetSheetSize(preset.Width / Game.CellSize, preset.Height / Game.CellSize))
-            StartGame(0);
+            ShowHappenings(StartGame(0));
 }
 
 void CellSizeItemCommand(int command)
 {
     for (const CellSizeItem& item : CellSizeItems)
         if (item.Command == command && SetCellSize(item.Size))
-            StartGame(0);
+            ShowHappenings(StartGame(0));
 }
 
 void KindCountCommand(int kinds)
 {
     if (SetKindCount(kinds))
-        StartGame(0);
+        ShowHappenings(StartGame(0));
 }
 
 void BitmapCommand()
@@ -91,13 +93,23 @@ void BitmapCommand()
     ApplyTileBitmap();
 }
 
+void OpenCommand()
+{
+    // The file is read first; the game starts once, from what was read.
+    switch (OpenGameFile()) {
+    case OpenedGame::Nothing: break;
+    case OpenedGame::Opened: ShowHappenings(StartGame(1)); break;
+    case OpenedGame::NewGame: ShowHappenings(StartGameInsteadOfOpened()); break;
+    }
+}
+
 void MoveCounterNotification(int code)
 {
     // The counter never keeps the focus; clicking into it opens the move
     // history instead.
     GiveFocusToMainWindow();
     if (code == EditSetFocus && Game.MoveCount > 0)
-        OpenMoveDialog();
+        ShowHappenings(OpenMoveDialog());
 }
 
 // The layout follows the bar ticks: the window is refitted to the sheet and
@@ -144,13 +156,10 @@ void RunCommand(int id, int code)
 {
     switch (id) {
     case CmdNew:
-        StartGame(0);
+        ShowHappenings(StartGame(0));
         RefreshAutoToolbar();
         break;
-    case CmdOpen:
-        if (OpenGameFile())
-            StartGame(1);
-        break;
+    case CmdOpen: OpenCommand(); break;
     case CmdSave: SaveGame(); break;
     case CmdBitmap: BitmapCommand(); break;
     case CmdBgm: ToggleMusic(); break;
@@ -171,16 +180,15 @@ void RunCommand(int id, int code)
     case CmdSelectGame: OpenGameNumberDialog(); break;
     case CmdCampaign: ToggleCampaign(); break;
     case CmdAgain:
-        Game.ReplayFlag = 1;
-        StartGame(1);
+        ShowHappenings(StartAgain());
         RefreshAutoToolbar();
         break;
     case CmdUndo:
-        UndoMove();
+        ShowHappenings(UndoMove());
         RefreshAutoToolbar();
         break;
     case CmdRedo:
-        RedoMove();
+        ShowHappenings(RedoMove());
         RefreshAutoToolbar();
         break;
     case CmdToolBar: ToolBarCommand(); break;
@@ -202,25 +210,22 @@ int Notify(const WindowMessage& message)
     if (message.Code == NotifyTooltip) {
         // Hovering over Redo shows what it would remove.
         if (message.Id == CmdRedo)
-            PreviewRedo();
+            ShowHappenings(PreviewRedo());
         return TooltipStringId(message.Id);
     }
     if (message.Code == NotifyRightClick && Game.MoveCount > 0)
-        OpenMoveDialog();
+        ShowHappenings(OpenMoveDialog());
     return 0;
 }
 
 void TimerTick()
 {
     if (Game.AnimState == AnimDisappearing) {
-        Game.AnimState = DisappearStep();
-        if (Game.AnimState == AnimRemoving) {
-            BoardClick(Game.CellSize * Game.PendingCell.Column, Game.CellSize * Game.PendingCell.Row);
-            Game.AnimState = AnimIdle;
-        }
+        if (DisappearStep() == 2)
+            ShowHappenings(FinishDisappearing());
         return;
     }
-    SelectionStep();
+    SelectionStep(Game.Busy != 0);
 }
 
 void MusicNotification()
@@ -278,9 +283,8 @@ int MainWindowProcedure(const WindowMessage& message)
     case MessageKind::KillFocus:
         // A running disappear animation is abandoned: its group stays marked
         // until the player clicks again.
-        Game.Busy = 1;
         StopAnimTimer();
-        Game.AnimState = AnimIdle;
+        DropDisappearing();
         Game.Busy = 0;
         break;
     case MessageKind::Close:
@@ -306,14 +310,14 @@ int MainWindowProcedure(const WindowMessage& message)
         const int32_t py = UnsignedWord(message.Y) - TopOffset();
         // Whichever of pointer and keys was used last decides what is marked.
         if (KeyboardCursorFollowPointer(px, py))
-            BoardMouseMove(px, py, message.Keys);
+            PointerMoved(px, py, message.Keys);
         break;
     }
     case MessageKind::LeftButtonUp:
-        BoardClick(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset());
+        BoardClicked(UnsignedWord(message.X) - BoardLeft, UnsignedWord(message.Y) - TopOffset());
         break;
     case MessageKind::RightButtonDown:
-        UndoMove();
+        ShowHappenings(UndoMove());
         break;
     case MessageKind::KeyPress:
         // Board keys play as the pointer does; like pointer messages they

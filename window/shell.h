@@ -20,4 +20,5 @@ int MainWindowProcedure(const WindowMessage& message);
 // After every command: grey Bar Option while both bars are on, otherwise keep
 // exactly one of Auto and Shift ticked.
 void MenuFixUp();
-// IsCampaignMode and IsScoreOptionOn are declared in engine/outward.h.
+// IsCampaignMode and IsScoreOptionOn, which the rules ask, are declared in
+// engine/outward.h.

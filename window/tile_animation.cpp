@@ -61,10 +61,10 @@ void StopAnimTimer()
     Game.AnimTimerOn = 0;
 }
 
-void SelectionStep()
+void SelectionStep(bool busy)
 {
     // While the board is being changed or painted, the frame only advances.
-    if (Game.Busy) {
+    if (busy) {
         Game.AnimFrame = (Game.AnimFrame + 1) % FrameCount();
         return;
     }

@@ -2,10 +2,16 @@
 // selection frames of a marked group and the disappear frames of a clicked one.
 #pragma once
 
-#include "engine/outward.h"
-
-// StartAnimTimer, StopAnimTimer, SelectionStep and DisappearStep, which the
-// rules call, are declared in engine/outward.h.
+// Starts timer 1 (period AnimIntrvl) and sets AnimTimerOn.
+void StartAnimTimer();
+// Kills timer 1 and clears AnimTimerOn, only when it runs.
+void StopAnimTimer();
+// Draws the marked group in its next selection frame; while busy (the board
+// being changed or painted) only the frame advances.
+void SelectionStep(bool busy);
+// Draws the clicked group in its next disappear frame; 1 to go on, 2 when
+// the frames are exhausted.
+int DisappearStep();
 
 // Timer period in milliseconds (at least 5).
 extern int AnimIntrvl;

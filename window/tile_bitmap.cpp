@@ -10,6 +10,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/presenter.h"
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/toolbar_score_bar.h"
@@ -154,7 +155,7 @@ void DrawKindIcons()
     }
 }
 
-void ApplyTileBitmap()
+TileChange LoadChosenTiles()
 {
     StopAnimTimer();
     // A path with a line end (the first line of a saved game may hold a
@@ -169,9 +170,7 @@ void ApplyTileBitmap()
     if (oldType != NoTileSet && (newType == MichiTiles) == (oldType == MichiTiles)) {
         // The same rules (the same set, or Plain and Animated, which share
         // them): the game goes on in the new look.
-        RedrawBoard();
-        UpdateCaption();
-        return;
+        return TileChange::SameRules;
     }
     if (oldType == MichiTiles) {
         CheckMenuCommand(CmdKinds3, false);
@@ -179,9 +178,19 @@ void ApplyTileBitmap()
         CheckMenuCommand(CmdKinds5, true);
         Game.CellNo = 5;
     }
-    DrawFrame(TopOffset());
-    DrawScoreIcons(TopOffset());
-    StartGame(0);
+    return TileChange::NewGame;
+}
+
+void ApplyTileBitmap()
+{
+    if (LoadChosenTiles() == TileChange::NewGame) {
+        DrawFrame(TopOffset());
+        DrawScoreIcons(TopOffset());
+        ShowHappenings(StartGame(0));
+    } else {
+        RedrawBoard();
+        SetMainCaption(CaptionText());
+    }
 }
 
 int SetCellSize(int size)

@@ -32,6 +32,13 @@ void ScaleTiles();
 void DrawKindIcons();
 // Takes its file name from the FileDialogRecord's file name.
 void ApplyTileBitmap();
+// What a newly chosen tile set asks of the game in play: only a new look
+// (Plain and Animated share their rules), or a new game (the first tile set,
+// or a change to or from path tiles).
+enum class TileChange { SameRules, NewGame };
+// The first half of ApplyTileBitmap: the tiles loaded, the menus made to
+// fit; nothing is drawn and no game starts.
+TileChange LoadChosenTiles();
 // 1 if the cell size changed; the caller then starts a new game.
 int SetCellSize(int size);
 // Creates the TileBitmap (AnimMaxNo x 32 by 552) and fills it with the face

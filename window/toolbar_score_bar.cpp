@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
@@ -158,6 +159,11 @@ void UpdateMoveCounter()
 
 void UpdateScoreTexts()
 {
+    UpdateScoreTexts(Game.Score);
+}
+
+void UpdateScoreTexts(double score)
+{
     // Colour tiles count each kind in the part under its icon; path tiles
     // have no kinds, so part 0 counts every piece left.
     for (int part = 0; part < 5; ++part) {
@@ -168,10 +174,8 @@ void UpdateScoreTexts()
     SetScoreBarText(5, GroupSize() > 1 ? NumberText(GroupSize()) : EmptyPart);
 
     // With Score Option the score is shown as it would stand if the sheet
-    // ended now: less one point for every piece still on it.
-    double score = Game.Score;
-    if (IsScoreOptionOn())
-        score -= Rest();
+    // ended now.
+    score = FinalScore(score);
     // Room for the widest double (309 digits and a sign), so that even a
     // score read from a damaged file is shown whole.
     char text[400];

@@ -4,11 +4,23 @@
 
 #include <string>
 
-#include "engine/outward.h"
-
-// UpdateMoveCounter, UpdateScoreTexts, DrawScoreIcons, SetRedoButton,
-// ShowGroupSizePart and BarAutoShow, which the rules call, are declared in
-// engine/outward.h.
+// Greys or enables the toolbar's Redo button.
+void SetRedoButton(bool enabled);
+// Writes the kind counters, the group size and the score (its final score,
+// FinalScore) into the score bar; without a score, Game's.
+void UpdateScoreTexts();
+void UpdateScoreTexts(double score);
+// Draws the icon row above the score bar (kinds, hand, SCORE) while Score
+// Bar is ticked.
+void DrawScoreIcons(int topOffset);
+// Shows MovePos in the toolbar's move counter.
+void UpdateMoveCounter();
+// Shows the group size under the pointer in part 5 of the score bar.
+void ShowGroupSizePart(int groupSize);
+// The bars' auto-show at the start of a pointer movement (board-relative x,
+// y and the key flags); true when it has just shown a hidden bar, and the
+// movement then ends there.
+bool BarAutoShow(int x, int y, unsigned keys);
 
 extern int PartEdges[7];
 

@@ -166,13 +166,11 @@ TEST_F(RuleFlow, ACampaignStageEndsFailedClearedOrLast)
     // The last stage: the records are checked and the campaign is over.
     Game.Tane = 3;
     SetSheet(PlainTiles, {"1.", ".."});
-    EndOfSheet();
+    const Happenings ended = EndOfSheet();
     EXPECT_TRUE(TakeMessageBoxLog().empty());
-#ifndef KAITEL_WHOLE_GAME
-    // Leaving campaign mode belongs to the campaign dialog's toggle, which
-    // the stand-in models.
-    EXPECT_FALSE(IsCampaignMode());
-#endif
+    // Leaving campaign mode is shown by the campaign dialog's toggle.
+    EXPECT_TRUE(ended.Has(HappeningKind::CampaignLeft));
+    EXPECT_EQ(Game.Tane, 4) << "one past the last stage";
 }
 
 TEST_F(RuleFlow, TheRetryPromptOffersTheSameSheetAgain)

@@ -106,16 +106,16 @@ TEST_F(RuleMarking, TheWholeLargestSheetIsOneGroupWithoutOverflowingTheStack)
 TEST_F(RuleMarking, PointerMovementMarksTheCellUnderItAndClampsToTheSheet)
 {
     SetSheet(PlainTiles, {"1122", "1122"});
-    BoardMouseMove(3 * Game.CellSize + 1, 1, 0);
+    BoardMouseMove(3 * Game.CellSize + 1, 1);
     EXPECT_EQ(GroupSize(), 4);
     EXPECT_TRUE(IsMarked(CellAt(3, 0)));
     // Far left of the board: column 0 (the position arrives unsigned).
-    BoardMouseMove(-50, -50, 0);
+    BoardMouseMove(-50, -50);
     EXPECT_TRUE(IsMarked(CellAt(0, 0)));
     EXPECT_FALSE(IsMarked(CellAt(3, 0)));
     // Nothing moves while a clicked group disappears.
     Game.AnimState = AnimDisappearing;
-    BoardMouseMove(3 * Game.CellSize, 0, 0);
+    BoardMouseMove(3 * Game.CellSize, 0);
     EXPECT_TRUE(IsMarked(CellAt(0, 0)));
 }
 

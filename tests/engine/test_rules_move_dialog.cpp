@@ -51,11 +51,11 @@ protected:
         ASSERT_EQ(Game.MoveCount, 12);
     }
 
-    static int Clicks(const std::vector<std::string>& log)
+    static int Clicks(const Happenings& happened)
     {
         int clicks = 0;
-        for (const std::string& call : log)
-            clicks += call == "PlaySoundFile(Click)";
+        for (const Happening& happening : happened.List)
+            clicks += happening.Kind == HappeningKind::Sound && happening.Sound == SoundEvent::Click;
         return clicks;
     }
 
@@ -90,27 +90,23 @@ TEST_F(RuleMoveDialog, BarSteps)
     }
 }
 
-#ifndef KAITEL_WHOLE_GAME
-// The dialog's window as the stand-in holds it.
+// The dialog's bar and text line as the rules fill them.
 TEST_F(RuleMoveDialog, BarAndTextFollowTheRequests)
 {
     PlayTwelveMovesAndUndoToFive();
-    EnableOutwardLog(true);
-    OpenMoveDialog();
-    EXPECT_TRUE(IsMoveDialogShown());
-    EXPECT_EQ(MoveBarLastMove(), 12);
-    EXPECT_EQ(MoveDialogBarPosition(), 5);
-    EXPECT_EQ(MoveDialogLine(), "現在5手です。");
-    MoveDialogScroll(MoveBarRequest::LineLeft, 0);
-    EXPECT_EQ(MoveDialogLine(), "現在5手です。4手まで戻ります。");
-    // Opened again while open: nothing more.
-    OpenMoveDialog();
-    EXPECT_EQ(MoveDialogBarPosition(), 4);
-    CloseMoveDialog();
-    EXPECT_FALSE(IsMoveDialogShown());
+    const Happenings opened = OpenMoveDialog();
+    EXPECT_TRUE(opened.Has(HappeningKind::MoveDialogOpened));
+    MoveBarView view = MoveDialogInit();
+    EXPECT_EQ(view.Last, 12);
+    EXPECT_EQ(view.Position, 5);
+    EXPECT_EQ(view.Text, "現在5手です。");
+    view = MoveDialogScroll(MoveBarRequest::LineLeft, view.Position, 0);
+    EXPECT_EQ(view.Last, 12);
+    EXPECT_EQ(view.Position, 4);
+    EXPECT_EQ(view.Text, "現在5手です。4手まで戻ります。");
     EXPECT_EQ(Game.MovePos, 5);
-    EXPECT_EQ(SheetAsRows(), Sheets[5]) << "Cancel changes nothing";
-    EXPECT_EQ(Clicks(TakeOutwardLog()), 0);
+    EXPECT_EQ(SheetAsRows(), Sheets[5]) << "moving the bar changes nothing";
+    EXPECT_EQ(Clicks(opened), 0);
 }
 
 TEST_F(RuleMoveDialog, OkGoesBackAndForwardWithOneClick)
@@ -124,19 +120,14 @@ TEST_F(RuleMoveDialog, OkGoesBackAndForwardWithOneClick)
                               JumpCase{8, 1}, JumpCase{9, 1}}) {
         const int from = Game.MovePos;
         OpenMoveDialog();
-        EnableOutwardLog(true);
-        MoveDialogScroll(MoveBarRequest::ThumbReleased, c.to);
-        EXPECT_EQ(MoveDialogLine(), MoveDialogText(from, c.to));
-        MoveDialogOk();
-        const std::vector<std::string> log = TakeOutwardLog();
-        EnableOutwardLog(false);
-        EXPECT_FALSE(IsMoveDialogShown());
+        const MoveBarView view = MoveDialogScroll(MoveBarRequest::ThumbReleased, MoveDialogInit().Position, c.to);
+        EXPECT_EQ(view.Text, MoveDialogText(from, c.to));
+        const Happenings happened = GoToMove(view.Position);
         EXPECT_EQ(Game.MovePos, c.to) << from << " to " << c.to;
         EXPECT_EQ(SheetAsRows(), Sheets[c.to]) << from << " to " << c.to;
-        EXPECT_EQ(Clicks(log), c.clicks) << from << " to " << c.to;
+        EXPECT_EQ(Clicks(happened), c.clicks) << from << " to " << c.to;
     }
 }
-#endif
 
 TEST_F(RuleMoveDialog, JumpsBackAndForward)
 {
