@@ -14,6 +14,7 @@
 #include "dialogs/sheet_size_dialog.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "files/file_dialog_record.h"
 #include "files/record_tables.h"
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
@@ -350,28 +351,6 @@ std::string SavedGameText()
 }
 
 }  // namespace
-
-void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
-                       const std::string& filterPattern)
-{
-    FileDialogRecord.FilterName = filterName;
-    FileDialogRecord.FilterPattern = filterPattern;
-    FileDialogRecord.Save = false;
-    // A path that was never set is stored as "(null)" in the settings file.
-    if (!currentFile.empty() && currentFile != "(null)" && FileExists(currentFile)) {
-        const size_t slash = currentFile.find_last_of('/');
-        if (slash == std::string::npos) {
-            FileDialogRecord.InitialFolder = ProgramDirectory;
-            FileDialogRecord.FileName = currentFile;
-        } else {
-            FileDialogRecord.InitialFolder = currentFile.substr(0, slash + 1);
-            FileDialogRecord.FileName = currentFile.substr(slash + 1);
-        }
-    } else {
-        FileDialogRecord.InitialFolder = ProgramDirectory;
-        FileDialogRecord.FileName.clear();
-    }
-}
 
 OpenedGame OpenGameFile()
 {

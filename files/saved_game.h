@@ -1,14 +1,10 @@
-// Saved games (.ktl) and the preparation of the shared file dialog.
+// Saved games (.ktl).
 #pragma once
 
 #include <string>
 
 #include "engine/outward.h"
 
-// Sets the file dialog's filter, and its folder and name from the current
-// file when that is set and exists, else ProgramDirectory and no name.
-void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
-                       const std::string& filterPattern);
 // The Open command's file choice and reading: Opened when a saved game was
 // read (LoadedGamePath set, the move history emptied, the cell size, tile
 // set, menus and window made to fit it; the game is then to start from it),

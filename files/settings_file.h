@@ -17,9 +17,6 @@ void SaveSettings();
 // says so, and the result is true; the choice is then dropped. False, and
 // nothing shown, for any other name.
 bool RefuseNameWithLineEnd(const std::string& name);
-// True when a regular file exists at the path (a folder, FIFO, socket or
-// device counts as missing).
-bool FileExists(const std::string& path);
 
 // The settings file read whole; false (and an empty text) when it cannot be
 // opened. Lines end in LF; a line written on the original platform (not

@@ -415,8 +415,3 @@ SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function
         return result;
     return SettingsRewrite::NoTemporaryFile;
 }
-
-bool FileExists(const std::string& path)
-{
-    return IsRegularFile(path);
-}

@@ -44,6 +44,11 @@ bool IsRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool FileExists(const std::string& path)
+{
+    return IsRegularFile(path);
+}
+
 bool PathExists(const std::string& path)
 {
     struct stat status;

@@ -609,6 +609,9 @@ bool ConvertCp932ToUtf8(const std::string& text, std::string& converted);
 std::FILE* OpenRegularFileForReading(const std::string& path);
 // True when the path names a regular file (a link counts as what it names).
 bool IsRegularFile(const std::string& path);
+// The game's question before it uses a file a player named (tiles, music,
+// sounds): the same, a folder, FIFO, socket or device counting as missing.
+bool FileExists(const std::string& path);
 // True when anything at all stands at the path, a dangling link included.
 bool PathExists(const std::string& path);
 

@@ -4,7 +4,7 @@
 // ticked.
 #include "sound/background_music.h"
 
-#include "files/saved_game.h"
+#include "files/file_dialog_record.h"
 #include "files/settings_file.h"
 #include "platform/platform.h"
 #include "resources/resources.h"

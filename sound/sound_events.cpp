@@ -2,7 +2,6 @@
 // and then in the data folder's media/, played while Sound is ticked.
 #include "sound/sound_events.h"
 
-#include "files/settings_file.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 

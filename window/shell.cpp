@@ -10,6 +10,7 @@
 #include "engine/move_dialog.h"
 #include "engine/moves.h"
 #include "engine/sheet_generator.h"
+#include "files/file_dialog_record.h"
 #include "files/record_dialogs.h"
 #include "files/record_tables.h"
 #include "files/saved_game.h"

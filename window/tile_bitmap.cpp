@@ -5,7 +5,6 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/sheet_generator.h"
-#include "files/settings_file.h"
 #include "files/text_helpers.h"
 #include "resources/resources.h"
 #include "window/board_geometry.h"
