@@ -11,6 +11,7 @@
 #include "engine/moves.h"
 #include "engine/game_state.h"
 #include "resources/resources.h"
+#include "window/option_ticks.h"
 #include "window/presenter.h"
 #include "window/tile_animation.h"
 
@@ -84,7 +85,8 @@ int CampaignDialogProcedure(DialogId dialog, const DialogMessage& message)
         }
         if (message.Id == CancelButtonItem) {
             CloseCampaignDialog();
-            CheckMenuCommand(CmdCampaign, false);
+            Options.Campaign = false;
+            ShowOptionTicks();
             return 1;
         }
         return 0;
@@ -103,16 +105,18 @@ void ToggleCampaign()
     if (CampaignDialog != 0 && DialogExists(CampaignDialog))
         return;
 
-    const bool wasTicked = CheckMenuCommand(CmdCampaign, true);
-    if (wasTicked) {
+    if (Options.Campaign) {
         // Leaving: the sheet on the board stays, and the next new game draws
         // a random number again.
-        CheckMenuCommand(CmdCampaign, false);
+        Options.Campaign = false;
+        ShowOptionTicks();
         EnableCampaignLockedCommands(true);
         LeaveCampaign();
         return;
     }
-    // Setting up: the mode is on already, the lock comes with OK.
+    // Setting up: the mode is on at once, the lock comes with OK.
+    Options.Campaign = true;
+    ShowOptionTicks();
     CampaignDialog = CreateModelessDialog(CampaignDialogResource, CampaignDialogProcedure);
     ShowDialog(CampaignDialog, true);
 }

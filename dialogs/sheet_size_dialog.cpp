@@ -8,6 +8,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/option_ticks.h"
 #include "window/presenter.h"
 #include "window/tile_animation.h"
 #include "window/toolbar_score_bar.h"
@@ -114,10 +115,13 @@ int SetKindCount(int kinds)
         kinds = Game.MaxKinds;
     if (kinds == Game.CellNo)
         return 0;
-    if (const int item = KindCountItem(kinds))
-        CheckMenuCommand(item, true);
-    if (const int item = KindCountItem(Game.CellNo))
-        CheckMenuCommand(item, false);
+    // The new count is ticked; a count the menu does not offer leaves
+    // nothing ticked.
+    if (KindCountItem(kinds) != 0)
+        Options.Kinds = kinds;
+    else if (Options.Kinds == Game.CellNo)
+        Options.Kinds = 0;
+    ShowOptionTicks();
     Game.CellNo = static_cast<int8_t>(kinds);
     // The score bar shows one icon per kind.
     DrawScoreIcons(TopOffset());

@@ -56,15 +56,31 @@ bool EndCampaignStage(Happenings& happened, int32_t& finishedSeed)
     // shows the stage.
     Game.Tane = WrappingAdd(Game.Tane, 1);
     const int32_t stages = Game.CampaignStage > 0 ? Game.CampaignStage : 1;
-    RankCampaignRecords(Game.ScoreSum / stages, static_cast<double>(Game.RestSum) / stages, happened);
+    const CampaignAverages averages = AveragesOverStages(Game.ScoreSum, Game.RestSum, stages);
+    RankCampaignRecords(averages.Score, averages.Rest, happened);
     // The campaign is not played again: the mode goes.
     happened.Add(HappeningKind::CampaignLeft);
     return true;
 }
 
-int32_t CampaignStageShown()
+CampaignAverages AveragesOverStages(double scoreSum, int32_t restSum, double stages)
 {
+    return {scoreSum / stages, static_cast<double>(restSum) / stages};
+}
+
+CampaignStanding TakeCampaignStanding()
+{
+    CampaignStanding standing;
+    // Taken before Tane comes back, so that after the end they cover every stage.
+    if (Game.Tane >= 2) {
+        standing.StagesCleared = true;
+        standing.Averages = AveragesOverStages(Game.ScoreSum, Game.RestSum, static_cast<double>(Game.Tane) - 1);
+    }
     if (Game.Tane > Game.CampaignStage)
         Game.Tane = Game.CampaignStage;
-    return Game.Tane;
+    standing.Stage = Game.Tane;
+    standing.Stages = Game.CampaignStage;
+    standing.Rest = Game.CampaignRest;
+    standing.Seed = Game.CampaignTane;
+    return standing;
 }

@@ -1,8 +1,8 @@
 // The campaign's rules: a run of stages, each a sheet of seed
 // stage + CampaignTane, that must end with at most CampaignRest tiles left;
 // the averages of score and rest over the stages rank in the campaign
-// tables. Campaign mode itself is the tick of the Campaign command
-// (IsCampaignMode); the setup dialog is dialogs/campaign_dialog.cpp.
+// tables. Campaign mode itself is the Campaign option (Options.Campaign,
+// engine/options.h); the setup dialog is dialogs/campaign_dialog.cpp.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,24 @@ void LeaveCampaign();
 // the next stage when it was cleared, the records after the last one. True
 // when the campaign is over; finishedSeed is then the seed of its last sheet.
 bool EndCampaignStage(Happenings& happened, int32_t& finishedSeed);
-// The stage the campaign stands at, as its record dialog shows it: after
-// the last stage, Tane stands one past it and is brought back here.
-int32_t CampaignStageShown();
+// The score and the rest per stage, over that many stages.
+struct CampaignAverages {
+    double Score = 0;
+    double Rest = 0;
+};
+CampaignAverages AveragesOverStages(double scoreSum, int32_t restSum, double stages);
+
+// Where the campaign stands, as its record dialog shows it: the stage of
+// the stage count, the rest allowed, the seed, and the averages over the
+// stages cleared so far (none during stage 1). After the last stage Tane
+// stands one past it: the averages are taken over every stage, and Tane is
+// brought back to the last one.
+struct CampaignStanding {
+    int32_t Stage = 0;
+    int32_t Stages = 0;
+    int32_t Rest = 0;
+    int32_t Seed = 0;
+    bool StagesCleared = false;
+    CampaignAverages Averages;
+};
+CampaignStanding TakeCampaignStanding();

@@ -5,6 +5,7 @@
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
+#include "engine/options.h"
 #include "engine/outward.h"
 #include "engine/campaign.h"
 #include "engine/sheet_generator.h"
@@ -155,7 +156,7 @@ Happenings RedoMove()
 
 double FinalScore(double score)
 {
-    return IsScoreOptionOn() ? score - Rest() : score;
+    return Options.ScoreOption ? score - Rest() : score;
 }
 
 Happenings EndOfSheet()
@@ -167,7 +168,7 @@ Happenings EndOfSheet()
 
 void EndOfSheet(Happenings& happened)
 {
-    if (!IsCampaignMode()) {
+    if (!Options.Campaign) {
         // The final score stays with the sheet (a save after the end keeps
         // it), and the records compare it.
         const int32_t rest = Rest();
@@ -197,7 +198,7 @@ void RetryPrompt(Happenings& happened)
         if (Game.MovePos > 0)
             --Game.MovePos;
         Game.MoveCount = Game.MovePos;
-        if (CampaignJustEnded && !IsCampaignMode())
+        if (CampaignJustEnded && !Options.Campaign)
             Game.Tane = FinishedCampaignSheetSeed;
         // The same sheet again, as Again gives it: an opened saved game is
         // read again in the cell size and tile set now in use.

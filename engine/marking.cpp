@@ -165,7 +165,7 @@ void MarkGroup(int32_t x, int32_t y, Happenings& happened)
         old.MaxY = Game.SheetSizeY - 1;
     for (int c = old.MinX; c <= old.MaxX; ++c) {
         if (old.MinY <= old.MaxY)
-            std::memcpy(&MarkSnapshot[c][old.MinY], &Game.Cells[c][old.MinY], size_t(old.MaxY - old.MinY + 1));
+            std::memcpy(&MarkSnapshot[c][old.MinY], &Game.Cells[c][old.MinY], static_cast<size_t>(old.MaxY - old.MinY) + 1);
         for (int r = old.MinY; r <= old.MaxY; ++r)
             CellAt(c, r) &= KindMask;
     }

@@ -19,12 +19,6 @@
 #include "engine/happenings.h"
 
 // ---------------------------------------------------------------------------
-// The options (window/shell.cpp): the ticks of Campaign and Score Option.
-
-bool IsCampaignMode();
-bool IsScoreOptionOn();
-
-// ---------------------------------------------------------------------------
 // The player's answers (window/presenter.cpp)
 
 enum class GameMessage {

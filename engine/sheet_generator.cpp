@@ -4,6 +4,7 @@
 
 #include "engine/game_state.h"
 #include "engine/game_flow.h"
+#include "engine/options.h"
 #include "engine/outward.h"
 
 uint32_t GeneratorState = 1;
@@ -138,7 +139,7 @@ void GenerateSheet(int again, Happenings& happened)
     if (!again) {
         Game.HasLoadedGame = false;
         Game.LoadedGamePath.clear();
-        if (IsCampaignMode()) {
+        if (Options.Campaign) {
             Game.Tane = WrappingAdd(Game.Tane, 1);
         } else {
             int32_t high = NextRandom();
@@ -172,7 +173,7 @@ void GenerateSheet(int again, Happenings& happened)
 std::string CaptionText()
 {
     std::string caption = Game.TileSetType == MichiTiles ? "MichiGame " : "Irodama ";
-    if (IsCampaignMode())
+    if (Options.Campaign)
         caption += "Campaign ";
     if (Game.HasLoadedGame) {
         const std::string& path = Game.LoadedGamePath;

@@ -22,6 +22,7 @@
 #include "resources/resources.h"
 #include "sound/sound_events.h"
 #include "window/board_view.h"
+#include "window/option_ticks.h"
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
@@ -402,15 +403,11 @@ OpenedGame OpenSavedGame(const std::string& path)
     }
 
     LoadRecordTables();
-    for (int item = CmdCellNormal; item <= CmdCellMicro; ++item)
-        CheckMenuCommand(item, false);
-    for (int item = CmdKinds3; item <= CmdKinds5; ++item)
-        CheckMenuCommand(item, false);
-    CheckMenuCommand(CellSizeCommand(Game.CellSize), true);
+    Options.CellSize = Game.CellSize;
     if (Game.CellNo > Game.MaxKinds)
         Game.CellNo = Game.MaxKinds;
-    if (Game.CellNo >= 3 && Game.CellNo <= 5)
-        CheckMenuCommand(CmdKinds3 + Game.CellNo - 3, true);
+    Options.Kinds = KindCountItem(Game.CellNo) != 0 ? Game.CellNo : 0;
+    ShowOptionTicks();
     SetSheetSize(sheet.Width, sheet.Height);
     if (change == TileChange::NewGame) {
         // A tile set of other rules than the file's sheet: a new game of

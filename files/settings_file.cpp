@@ -1,34 +1,18 @@
-// Kaitel.ini: the options read at start and written at exit. The file's
-// text, its lookups and its rewriting are in settings_text.cpp.
+// Kaitel.ini's settings as a value: read from the file's text, written back
+// as text. The file's text, its lookups and its rewriting are in
+// settings_text.cpp; applying the settings is window/settings_apply.cpp.
 #include "files/settings_file.h"
 
 #include <algorithm>
 #include <cstdio>
-
-#include "dialogs/campaign_dialog.h"
-#include "dialogs/game_number_dialog.h"
-#include "engine/game_state.h"
-#include "files/record_tables.h"
-#include "files/text_helpers.h"
-#include "platform/platform.h"
-#include "resources/resources.h"
-#include "sound/background_music.h"
-#include "sound/sound_events.h"
-#include "window/board_geometry.h"
-#include "window/board_view.h"
-#include "window/shell_shared.h"
-#include "window/tile_animation.h"
-#include "window/tile_bitmap.h"
-#include "window/toolbar_score_bar.h"
+#include <utility>
 
 namespace {
 
-// The largest board, in pixels: 200 x 160 cells of 4.
 // Window positions stay where a desktop's coordinates can reach.
 constexpr int MaxWindowPosition = 32767;
 
-// ---------------------------------------------------------------------------
-// Start-up helpers
+constexpr int MaxSpecialNumbersRead = 10;
 
 // The cell sizes the program draws: 4 or less gives 4, up to 8 gives 8, up to
 // 16 gives 16, anything larger 32.
@@ -41,24 +25,6 @@ int NormalisedCellSize(int size)
     if (size <= 16)
         return 16;
     return 32;
-}
-
-
-// The ticks are set both ways, so that the menu shows exactly what the file
-// says even when the settings are read a second time.
-void ApplyBars(bool toolBar, bool scoreBar, bool barOptionAuto)
-{
-    CheckMenuCommand(CmdToolBar, toolBar);
-    ShowToolbar(toolBar);
-    CheckMenuCommand(CmdScoreBar, scoreBar);
-    ShowScoreBar(scoreBar);
-    ApplyBarOptionRule(!barOptionAuto, true);
-}
-
-void TickOnly(int first, int last, int ticked)
-{
-    for (int id = first; id <= last; ++id)
-        CheckMenuCommand(id, id == ticked);
 }
 
 // The settings keys of the sound events, in the order of SoundEvent, with
@@ -78,6 +44,7 @@ constexpr SoundKey SoundKeysInReadOrder[] = {
     {SoundEvent::Select, "Select", ""},
     {SoundEvent::Disappear, "Disappear", ""},
 };
+static_assert(sizeof SoundKeysInReadOrder / sizeof SoundKeysInReadOrder[0] == SettingsSoundCount);
 // Written with Score before HighScore, in the original's order, so that
 // the original, whose lookup of "Score" could stop inside "HighScore",
 // reads the file too.
@@ -93,8 +60,6 @@ const char* SoundKeyName(SoundEvent event)
     return "";
 }
 
-constexpr int MaxSpecialNumbersRead = 10;
-
 void AddLine(std::string& text, const std::string& line)
 {
     text += line;
@@ -106,198 +71,123 @@ void AddNumber(std::string& text, const char* key, long long value)
     AddLine(text, std::string(key) + "=" + std::to_string(value));
 }
 
-void AddTick(std::string& text, const char* key, int command)
+void AddSwitch(std::string& text, const char* key, bool on)
 {
-    AddNumber(text, key, IsMenuCommandChecked(command) ? 1 : 0);
-}
-
-bool StartsSettingsSection(const std::string& piece)
-{
-    return piece.starts_with("[system]") || piece.starts_with("[Special Number]") || piece.starts_with("[Sound]");
+    AddNumber(text, key, on ? 1 : 0);
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-
-void LoadSettings()
+Settings ReadSettings(const char* text, const std::string& programDirectory)
 {
-    std::string fileText;
-    const char* text = ReadSettingsText(fileText) ? fileText.c_str() : nullptr;
+    Settings settings;
+    OptionRecord& options = settings.Options;
 
-    // No tile set until ApplyTileBitmap below loads one.
-    Game.TileSetType = NoTileSet;
+    settings.SheetSizeX = GetIniInt(text, "system", "SheetSizeX", 16);
+    settings.SheetSizeY = GetIniInt(text, "system", "SheetSizeY", 12);
+    settings.CellSize = NormalisedCellSize(GetIniInt(text, "system", "CellSize", 32));
+    options.CellSize = settings.CellSize;
+    // The count is kept in a signed byte; before any tile set is loaded the
+    // largest kind count is five, and the menu offers 3 up to that.
+    const int cellNo = static_cast<int8_t>(GetIniInt(text, "system", "CellNo", 5));
+    settings.CellNo = std::clamp(cellNo, 3, 5);
+    options.Kinds = settings.CellNo;
 
-    // Sizes stay raw until the cell size is known.
-    int columns = GetIniInt(text, "system", "SheetSizeX", 16);
-    int rows = GetIniInt(text, "system", "SheetSizeY", 12);
-    int cellSize = GetIniInt(text, "system", "CellSize", 32);
-    int cellNo = GetIniInt(text, "system", "CellNo", 5);
-
-    const bool toolBar = GetIniInt(text, "system", "ToolBar", 1) != 0;
-    const bool scoreBar = GetIniInt(text, "system", "ScoreBar", 1) != 0;
+    options.ToolBar = GetIniInt(text, "system", "ToolBar", 1) != 0;
+    options.ScoreBar = GetIniInt(text, "system", "ScoreBar", 1) != 0;
     // The Bar Option only matters while a bar is off.
-    const bool barOptionAuto = toolBar && scoreBar ? true : GetIniInt(text, "system", "BarOptionAuto", 1) != 0;
-    ApplyBars(toolBar, scoreBar, barOptionAuto);
-    CheckMenuCommand(CmdScoreOption, GetIniInt(text, "system", "ScoreOption", 0) != 0);
+    const bool barOptionAuto =
+        options.ToolBar && options.ScoreBar ? true : GetIniInt(text, "system", "BarOptionAuto", 1) != 0;
+    FollowBarOptionRule(options, !barOptionAuto, true);
+    options.ScoreOption = GetIniInt(text, "system", "ScoreOption", 0) != 0;
 
-    const int formLeft = std::min(GetIniInt(text, "system", "FormLeft", 10), MaxWindowPosition);
-    const int formTop = std::min(GetIniInt(text, "system", "FormTop", 10), MaxWindowPosition);
+    settings.FormLeft = std::min(GetIniInt(text, "system", "FormLeft", 10), MaxWindowPosition);
+    settings.FormTop = std::min(GetIniInt(text, "system", "FormTop", 10), MaxWindowPosition);
 
-    // A stored campaign resumes only while the stage before the one in play
-    // lies within it.
-    const int campaignNo = GetIniInt(text, "system", "CampaignNo", 0);
-    Game.CampaignRest = GetIniInt(text, "system", "CampaignRest", 5);
-    Game.CampaignStage = GetIniInt(text, "system", "CampaignStage", 10);
-    bool campaign = false;
-    if (int64_t(campaignNo) - 1 <= Game.CampaignStage)
-        campaign = GetIniInt(text, "system", "Campaign", 0) != 0;
-    // The first start of a campaign game advances Tane, so the stage in play
-    // starts again from its beginning.
-    Game.Tane = campaignNo - 1;
+    settings.CampaignNo = GetIniInt(text, "system", "CampaignNo", 0);
+    settings.CampaignRest = GetIniInt(text, "system", "CampaignRest", 5);
+    settings.CampaignStage = GetIniInt(text, "system", "CampaignStage", 10);
+    if (int64_t(settings.CampaignNo) - 1 <= settings.CampaignStage)
+        options.Campaign = GetIniInt(text, "system", "Campaign", 0) != 0;
     // The seed too, or the resumed stages would be other sheets.
-    Game.CampaignTane = campaign ? GetIniInt(text, "system", "CampaignTane", 0) : 0;
-    CheckMenuCommand(CmdCampaign, campaign);
-    if (campaign)
-        LockCampaignMenus();
+    settings.CampaignTane = options.Campaign ? GetIniInt(text, "system", "CampaignTane", 0) : 0;
+    settings.ScoreSum = GetIniDouble(text, "system", "ScoreSum", 0);
+    settings.RestSum = GetIniInt(text, "system", "RestSum", 0);
 
-    Game.ScoreSum = GetIniDouble(text, "system", "ScoreSum", 0);
-    Game.RestSum = GetIniInt(text, "system", "RestSum", 0);
+    settings.AnimIntrvl = std::max(GetIniInt(text, "system", "AnimIntrvl", 50), 5);
+    settings.AnimMaxNo = std::min(GetIniInt(text, "system", "AnimMaxNo", 20), 32);
+    settings.Bitmap = GetIniString(text, "system", "Bitmap", "");
 
-    AnimIntrvl = std::max(GetIniInt(text, "system", "AnimIntrvl", 50), 5);
-    AnimMaxNo = std::min(GetIniInt(text, "system", "AnimMaxNo", 20), 32);
-
-    if (!CreateTileBitmap()) {
-        // Nothing more is read, and ExitProgram writes nothing without a
-        // TileBitmap, so the stored settings survive.
-        ShowMessageBox(FindString(SettingsErrorString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
-        ExitProgram();
-        return;
-    }
-
-    // The music that BGM starts is the stored file.
-    MidiPath = GetIniString(text, "[Sound]", "MIDI", "");
-    const bool music = GetIniInt(text, "Sound", "BGM", 0) != 0;
-    CheckMenuCommand(CmdBgm, music);
-    if (music)
-        StartMusic();
-    SetSoundSwitch(GetIniInt(text, "Sound", "Sound", 0) != 0);
-
-    SoundFolder = GetIniString(text, "Sound", "Path", ProgramDirectory.c_str());
-    if (SoundFolder == ProgramDirectory)
-        SoundFolder += "Sound/";
+    settings.MidiPath = GetIniString(text, "[Sound]", "MIDI", "");
+    options.Bgm = GetIniInt(text, "Sound", "BGM", 0) != 0;
+    options.Sound = GetIniInt(text, "Sound", "Sound", 0) != 0;
+    settings.SoundFolder = GetIniString(text, "Sound", "Path", programDirectory.c_str());
+    if (settings.SoundFolder == programDirectory)
+        settings.SoundFolder += "Sound/";
     for (const SoundKey& key : SoundKeysInReadOrder)
-        SoundFiles[static_cast<int>(key.Event)] = GetIniString(text, "Sound", key.Key, key.Default);
+        settings.SoundFiles[static_cast<int>(key.Event)] = GetIniString(text, "Sound", key.Key, key.Default);
 
     for (int n = 1; n <= MaxSpecialNumbersRead; ++n) {
         std::string key = "N";
         key += std::to_string(n);
-        const std::string entry = GetIniString(text, "Special Number", key, nullptr);
+        std::string entry = GetIniString(text, "Special Number", key, nullptr);
         if (!entry.empty())
-            AppendSpecialNumber(entry);
+            settings.SpecialNumbers.push_back(std::move(entry));
     }
-
-    cellSize = NormalisedCellSize(cellSize);
-    Game.CellSize = cellSize;
-    TickOnly(CmdCellNormal, CmdCellMicro, CellSizeCommand(cellSize));
-    // Before any tile set is loaded the largest kind count is five; the
-    // count is kept in a signed byte, and the menu offers 3 up to that.
-    Game.MaxKinds = 5;
-    cellNo = static_cast<int8_t>(cellNo);
-    cellNo = std::clamp(cellNo, 3, static_cast<int>(Game.MaxKinds));
-    Game.CellNo = static_cast<int8_t>(cellNo);
-    TickOnly(CmdKinds3, CmdKinds5, CmdKinds3 + cellNo - 3);
-    columns = std::clamp(columns, SheetPresetItems[0].Width / cellSize, MaxBoardWidth / cellSize);
-    rows = std::clamp(rows, SheetPresetItems[0].Height / cellSize, MaxBoardHeight / cellSize);
-    MoveMainWindow(formLeft, formTop);
-    SetMainWindowSize(cellSize * columns, cellSize * rows);
-    // No preset counts as chosen yet, so the size always applies.
-    TickOnly(CmdSheetSmall, CmdSheetCustomize, 0);
-    SetSheetSize(columns, rows);
-    // A position stored on a larger or another screen may lie out of reach.
-    KeepMainWindowOnScreen();
-
-    FileDialogRecord.FileName = GetIniString(text, "system", "Bitmap", "");
-    ApplyTileBitmap();
+    return settings;
 }
 
-void SaveSettings()
+std::string WriteSettings(const Settings& settings)
 {
+    const OptionRecord& options = settings.Options;
     std::string sections;
     AddLine(sections, "[system]");
-    AddNumber(sections, "SheetSizeX", Game.SheetSizeX);
-    AddNumber(sections, "SheetSizeY", Game.SheetSizeY);
-    AddNumber(sections, "CellSize", Game.CellSize);
-    AddNumber(sections, "CellNo", Game.CellNo);
-    AddLine(sections, "Bitmap=" + (BitmapPath.empty() ? std::string("(null)") : BitmapPath));
-    AddNumber(sections, "AnimIntrvl", AnimIntrvl);
-    AddNumber(sections, "AnimMaxNo", AnimMaxNo);
-    // A minimised window's place means nothing; the next start uses 10, 10.
-    if (!IsMainWindowMinimized()) {
-        const PlatformPoint position = MainWindowPosition();
-        AddNumber(sections, "FormTop", position.Y);
-        AddNumber(sections, "FormLeft", position.X);
+    AddNumber(sections, "SheetSizeX", settings.SheetSizeX);
+    AddNumber(sections, "SheetSizeY", settings.SheetSizeY);
+    AddNumber(sections, "CellSize", settings.CellSize);
+    AddNumber(sections, "CellNo", settings.CellNo);
+    AddLine(sections, "Bitmap=" + (settings.Bitmap.empty() ? std::string("(null)") : settings.Bitmap));
+    AddNumber(sections, "AnimIntrvl", settings.AnimIntrvl);
+    AddNumber(sections, "AnimMaxNo", settings.AnimMaxNo);
+    if (settings.WindowPlaced) {
+        AddNumber(sections, "FormTop", settings.FormTop);
+        AddNumber(sections, "FormLeft", settings.FormLeft);
     }
-    AddTick(sections, "ScoreBar", CmdScoreBar);
-    AddTick(sections, "ToolBar", CmdToolBar);
-    AddTick(sections, "ScoreOption", CmdScoreOption);
-    const bool autoTicked = IsMenuCommandChecked(CmdAuto);
-    AddNumber(sections, "BarOptionAuto", autoTicked ? 1 : 0);
-    AddNumber(sections, "BarOptionShift", autoTicked ? 0 : 1);
-    AddTick(sections, "Campaign", CmdCampaign);
-    if (IsMenuCommandChecked(CmdCampaign)) {
-        AddNumber(sections, "CampaignNo", Game.Tane);
-        AddNumber(sections, "CampaignRest", Game.CampaignRest);
-        AddNumber(sections, "CampaignStage", Game.CampaignStage);
-        AddNumber(sections, "CampaignTane", Game.CampaignTane);
+    AddSwitch(sections, "ScoreBar", options.ScoreBar);
+    AddSwitch(sections, "ToolBar", options.ToolBar);
+    AddSwitch(sections, "ScoreOption", options.ScoreOption);
+    AddSwitch(sections, "BarOptionAuto", options.BarAuto);
+    AddSwitch(sections, "BarOptionShift", !options.BarAuto);
+    AddSwitch(sections, "Campaign", options.Campaign);
+    if (options.Campaign) {
+        AddNumber(sections, "CampaignNo", settings.CampaignNo);
+        AddNumber(sections, "CampaignRest", settings.CampaignRest);
+        AddNumber(sections, "CampaignStage", settings.CampaignStage);
+        AddNumber(sections, "CampaignTane", settings.CampaignTane);
         char sum[512];
-        std::snprintf(sum, sizeof sum, "%.0f", Game.ScoreSum);
+        std::snprintf(sum, sizeof sum, "%.0f", settings.ScoreSum);
         AddLine(sections, std::string("ScoreSum=") + sum);
-        AddNumber(sections, "RestSum", Game.RestSum);
+        AddNumber(sections, "RestSum", settings.RestSum);
     }
     AddLine(sections, "");
 
     AddLine(sections, "[Special Number]");
-    const std::vector<std::string>& specialNumbers = SpecialNumberEntries();
-    for (size_t i = 0; i < specialNumbers.size(); ++i) {
-        std::string line = "N";
-        line += std::to_string(i + 1);
-        line += '=';
-        line += specialNumbers[i];
-        AddLine(sections, line);
-    }
+    for (size_t i = 0; i < settings.SpecialNumbers.size(); ++i)
+        AddLine(sections, "N" + std::to_string(i + 1) + "=" + settings.SpecialNumbers[i]);
     AddLine(sections, "");
 
     AddLine(sections, "[Sound]");
-    AddTick(sections, "Sound", CmdSound);
-    AddTick(sections, "BGM", CmdBgm);
-    AddLine(sections, "Path=" + SoundFolder);
+    AddSwitch(sections, "Sound", options.Sound);
+    AddSwitch(sections, "BGM", options.Bgm);
+    AddLine(sections, "Path=" + settings.SoundFolder);
     for (SoundEvent event : SoundEventsInWriteOrder)
-        AddLine(sections, std::string(SoundKeyName(event)) + "=" + SoundFiles[static_cast<int>(event)]);
-    AddLine(sections, "MIDI=" + MidiPath);
+        AddLine(sections, std::string(SoundKeyName(event)) + "=" + settings.SoundFiles[static_cast<int>(event)]);
+    AddLine(sections, "MIDI=" + settings.MidiPath);
     AddLine(sections, "");
-
-    // The record tables still to be written ride in the same rewrite: the
-    // file holds either the old settings and records or the new ones.
-    const PendingRecordTables records = RecordTablesToWrite();
-    const auto skipped = [&records](const std::string& line) {
-        return StartsSettingsSection(line) || (!records.Dialogs.empty() && records.StartsWrittenSection(line));
-    };
-    const SettingsRewrite result = RewriteSettingsFile(sections, skipped, records.Sections, true);
-    if (result == SettingsRewrite::NoTemporaryFile) {
-        PlaySoundFile(SoundEvent::Message);
-        ShowMessageBox(FindString(NoTemporaryFileString), ErrorCaption, MessageBoxButtons::Ok,
-                       MessageBoxIcon::Error);
-        return;
-    }
-    RecordTablesWritten(records);
+    return sections;
 }
 
-bool RefuseNameWithLineEnd(const std::string& name)
+bool StartsSettingsSection(const std::string& line)
 {
-    if (!HoldsLineEnd(name))
-        return false;
-    PlaySoundFile(SoundEvent::Message);
-    ShowMessageBox(FindString(NameWithLineEndString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
-    return true;
+    return line.starts_with("[system]") || line.starts_with("[Special Number]") || line.starts_with("[Sound]");
 }

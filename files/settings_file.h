@@ -1,27 +1,84 @@
-// Kaitel.ini: everything the game remembers between runs, and the lookups
-// and the rewriting that the record tables share with the settings.
+// Kaitel.ini: everything the game remembers between runs, as a value
+// (Settings) read from the file's text and written back as text, and the
+// lookups and the rewriting that the record tables share with the settings.
+// Applying the settings to the window, and gathering them at exit, is
+// window/settings_apply.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-void LoadSettings();
-// The exit's one write of Kaitel.ini: the settings sections first, and the
-// record tables still to be written (RecordTablesToWrite) at the end, in one
-// rewrite. When it cannot be made, the temporary-file error is shown and the
-// file stays as it was.
-void SaveSettings();
-// A chosen file or folder name that no line of Kaitel.ini can hold (one
-// with a line end in it) is refused: after the Message sound an error box
-// says so, and the result is true; the choice is then dropped. False, and
-// nothing shown, for any other name.
-bool RefuseNameWithLineEnd(const std::string& name);
+#include "engine/happenings.h"
+#include "engine/options.h"
+
+constexpr int SettingsSoundCount = static_cast<int>(SoundEvent::Disappear) + 1;
+
+// Everything of Kaitel.ini but the record tables, as the program takes it:
+// the sections [system], [Special Number] and [Sound], their defaults, and
+// the ranges the program plays with. Each field is named after its key.
+struct Settings {
+    // [system]. The sheet's size is fitted to the board, at the cell size,
+    // only when the settings are applied.
+    int32_t SheetSizeX = 16;
+    int32_t SheetSizeY = 12;
+    int32_t CellSize = 32;  // 4, 8, 16 or 32
+    int32_t CellNo = 5;     // 3 to 5 as read; written as the game has it
+    // The stored tile image, as stored; written as "(null)" when empty.
+    std::string Bitmap;
+    int32_t AnimIntrvl = 50;  // at least 5
+    int32_t AnimMaxNo = 20;   // at most 32
+    // The window's place (at most 32767 either way); not written while
+    // WindowPlaced is false (a minimised window).
+    bool WindowPlaced = true;
+    int32_t FormLeft = 10;
+    int32_t FormTop = 10;
+    // The option ticks: ToolBar, ScoreBar, ScoreOption, the Bar Option
+    // (BarOptionAuto and BarOptionShift, by the Bar Option rule), Campaign,
+    // and from [Sound] Sound and BGM; the cell size and the kind count are
+    // ticked as read, no sheet preset.
+    OptionRecord Options;
+    // The campaign's figures. A stored campaign resumes only while the stage
+    // before the one in play (CampaignNo) lies within CampaignStage; its
+    // seed CampaignTane is read only then. Written only during a campaign.
+    int32_t CampaignNo = 0;
+    int32_t CampaignRest = 5;
+    int32_t CampaignStage = 10;
+    int32_t CampaignTane = 0;
+    double ScoreSum = 0;
+    int32_t RestSum = 0;
+
+    // [Special Number]: the entries N1 to N10 that are not empty, in order
+    // (all of them are written).
+    std::vector<std::string> SpecialNumbers;
+
+    // [Sound]: the folder looked in first (Path; the program's folder
+    // stands for its Sound/ subfolder), the file of each event indexed by
+    // SoundEvent, and the music that BGM plays (MIDI).
+    std::string SoundFolder;
+    std::array<std::string, SettingsSoundCount> SoundFiles;
+    std::string MidiPath;
+};
+
+// The settings the text holds; a null text (no file) gives the settings of
+// a first start. programDirectory is the program's folder, the default of
+// the sound folder. Reads nothing else.
+Settings ReadSettings(const char* text, const std::string& programDirectory);
+// The three settings sections as the program writes them, each line ending
+// in LF and each section in an empty line.
+std::string WriteSettings(const Settings& settings);
+// True for a line that begins one of the sections WriteSettings writes.
+bool StartsSettingsSection(const std::string& line);
+
 
 // The settings file read whole; false (and an empty text) when it cannot be
 // opened. Lines end in LF; a line written on the original platform (not
 // UTF-8) comes converted from CP932, line by line.
 bool ReadSettingsText(std::string& text);
+// True when anything (even what cannot be read) stands at Kaitel.ini's name.
+bool SettingsFileExists();
 
 // Lookups in the whole file text. A null text gives the default. The section
 // is the bare name (system, Sound); the tag of GetIniString is the bare name

@@ -415,3 +415,8 @@ SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function
         return result;
     return SettingsRewrite::NoTemporaryFile;
 }
+
+bool SettingsFileExists()
+{
+    return PathExists(ProgramDirectory + SettingsFileName);
+}

@@ -1,6 +1,6 @@
 // LoadSettings on any Kaitel.ini: every value comes out in the range the
 // program plays with, and what the program then writes reads back to the
-// same file, byte for byte.
+// same file, byte for byte, and to the same settings value.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "dialogs/game_number_dialog.h"
 #include "engine/game_state.h"
-#include "files/settings_file.h"
 #include "files/text_helpers.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/test_hooks.h"
@@ -16,6 +15,7 @@
 #include "tests/support/test_support.h"
 #include "window/shell.h"
 #include "window/tile_animation.h"
+#include "window/settings_apply.h"
 #include "window/tile_bitmap.h"
 
 namespace {
@@ -65,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(TakeMessageBoxLog().empty());
     const std::string first = ReadWholeFile(path);
     FUZZ_CHECK(first.find("[system]\r\n") != std::string::npos);
+
+    // Read as a value, the program's own file writes the same sections.
+    std::string written;
+    FUZZ_CHECK(ReadSettingsText(written));
+    FUZZ_CHECK(written.find(WriteSettings(ReadSettings(written.c_str(), ProgramDirectory))) != std::string::npos);
 
     // The program's own file: read and written again, it stays the same.
     Load();

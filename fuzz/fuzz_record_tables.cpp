@@ -9,7 +9,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "files/record_dialogs.h"
+#include "dialogs/record_dialogs.h"
 #include "files/record_tables.h"
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
@@ -22,21 +22,19 @@
 
 namespace {
 
-std::vector<std::string> Rows(int list)
+// The rows of a table as its list shows them.
+std::vector<std::string> Rows(const std::vector<RecordRow>& table)
 {
     std::vector<std::string> rows;
-    for (int i = 0; i < ListRowCount(RecordDialog, list); ++i)
-        rows.push_back(ListRow(RecordDialog, list, i));
+    for (const RecordRow& row : table)
+        rows.push_back(RecordRowText(row));
     return rows;
 }
 
 void ForgetTables()
 {
-    RecordDialogDirty = 0;
-    CampaignRecordDialogDirty = 0;
-    SetDialogItemText(RecordDialog, RecordTitleItem, "");
-    ClearListRows(RecordDialog, HighScoreListItem);
-    ClearListRows(RecordDialog, RestListItem);
+    SheetRecords = RecordTables{};
+    CampaignRecords = RecordTables{};
 }
 
 void CheckColumns(const std::vector<std::string>& rows)
@@ -112,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ForgetTables();
     LoadRecordTables();
-    CheckColumns(Rows(HighScoreListItem));
-    CheckColumns(Rows(RestListItem));
+    CheckColumns(Rows(SheetRecords.HighScores));
+    CheckColumns(Rows(SheetRecords.Rests));
 
     // A finished sheet with a name of the input's choosing.
     Game.Score = data[0] * 3;
@@ -124,12 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QueueModalDialogAnswer({{NameFieldItem, names[data[1] % 6]}}, OkButtonItem);
     CheckRecords(Game.Score, Rest());
     HideRecordDialogs();
-    const std::vector<std::string> high = Rows(HighScoreListItem);
-    const std::vector<std::string> rest = Rows(RestListItem);
+    const std::vector<std::string> high = Rows(SheetRecords.HighScores);
+    const std::vector<std::string> rest = Rows(SheetRecords.Rests);
     CheckColumns(high);
     CheckColumns(rest);
 
-    RecordDialogDirty = 1;
+    SheetRecords.Dirty = true;
     SaveRecordTables();
     std::string after;
     FUZZ_CHECK(ReadSettingsText(after));
@@ -150,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             text += row + "\n";
         return text;
     };
-    FUZZ_CHECK_SAME(joined(Rows(HighScoreListItem)), joined(high));
-    FUZZ_CHECK_SAME(joined(Rows(RestListItem)), joined(rest));
+    FUZZ_CHECK_SAME(joined(Rows(SheetRecords.HighScores)), joined(high));
+    FUZZ_CHECK_SAME(joined(Rows(SheetRecords.Rests)), joined(rest));
     return 0;
 }

@@ -1,6 +1,8 @@
 // The key lookups on any file text: values fit their buffer and stay whole
 // characters, numbers follow their digits, and a number key is never taken
-// from beyond its own section.
+// from beyond its own section. The settings read from any text come out in
+// the ranges the program plays with, and what they write reads back to the
+// same settings.
 #include <cstdint>
 #include <string>
 
@@ -43,5 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (IsUtf8(text, Utf8Tail::MustBeWhole))
             FUZZ_CHECK(IsUtf8(value, Utf8Tail::MustBeWhole));
     }
+
+    const Settings settings = ReadSettings(c, "/game/");
+    FUZZ_CHECK(settings.CellSize == 4 || settings.CellSize == 8 || settings.CellSize == 16 || settings.CellSize == 32);
+    FUZZ_CHECK(settings.CellNo >= 3 && settings.CellNo <= 5);
+    FUZZ_CHECK(settings.AnimIntrvl >= 5 && settings.AnimMaxNo <= 32);
+    FUZZ_CHECK(settings.SpecialNumbers.size() <= 10);
+    FUZZ_CHECK(!(settings.Options.BarAuto && settings.Options.BarShift));
+    const std::string written = WriteSettings(settings);
+    FUZZ_CHECK_SAME(WriteSettings(ReadSettings(written.c_str(), "/game/")), written);
     return 0;
 }

@@ -3,7 +3,7 @@
 # - the shipped program carries no test hook: none of the functions
 #   platform/test_hooks.h declares, and nothing the hook files
 #   (platform/**/test_hooks*.cpp) define, such as their queues and logs;
-# - the rule tests and the rules' benchmark load no toolkit.
+# - the rule tests, the file tests and the rules' benchmark load no toolkit.
 # Usage: scripts/check-tiers.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,7 +66,7 @@ if readelf -S "$program" | grep -q '\.debug_info'; then
   fi
 fi
 
-programs=("$build"/test_rules_* "$build"/kaitel_bench)
+programs=("$build"/test_rules_* "$build"/test_files_* "$build"/kaitel_bench)
 for program in "${programs[@]}"; do
   [ -x "$program" ] || continue
   if ldd "$program" | grep -Ei 'libQt|libSDL'; then
@@ -75,7 +75,9 @@ for program in "${programs[@]}"; do
   fi
 done
 [ ${#programs[@]} -gt 0 ] || { echo "no rule tests in $build" >&2; status=1; }
+files=("$build"/test_files_*)
+[ ${#files[@]} -gt 0 ] || { echo "no file-value tests in $build" >&2; status=1; }
 
 [ "$status" = 0 ] && echo "Tier check passed: kaitel32 defines none of the ${#hooks[@]} test hooks" \
-  "nor the ${#helpers[@]} names of the hook files; the rule tests load no toolkit."
+  "nor the ${#helpers[@]} names of the hook files; the rule and file tests load no toolkit."
 exit "$status"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The second compiler and the linter. Builds the game, its tests and the
 # benchmarks with clang in build-clang/ (warnings fail the build, as with
-# GCC), runs the rule tests there, then runs clang-tidy's checks of
+# GCC), runs the rule and file tests there, then runs clang-tidy's checks of
 # .clang-tidy over the game's own sources (engine/, files/, window/,
 # dialogs/, sound/, resources/, platform/; not the tests, the tools or the
 # generated code) and fails on any finding. A check switched off says why
@@ -13,8 +13,8 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
 # Neither optimiser nor debug information to wait for: this build is only
-# compiled and its rule tests run, and clang's warnings do not depend on
-# either.
+# compiled and its rule and file tests run, and clang's warnings do not
+# depend on either.
 CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DKAITEL_TESTS=ON \
   -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=ON -DKAITEL_SANITIZE=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
@@ -24,7 +24,7 @@ if [[ $(basename "$compiler") != clang++* ]]; then
   exit 1
 fi
 cmake --build build-clang -j"$jobs"
-(cd build-clang && ctest --no-tests=error --output-on-failure -j"$jobs" -L engine)
+(cd build-clang && ctest --no-tests=error --output-on-failure -j"$jobs" -L 'engine|files')
 
 # One compile command for each of the game's sources, the hook files
 # (platform/**/test_hooks*.cpp) among them.
@@ -55,4 +55,4 @@ if [ -n "$findings" ] || [ "$status" != 0 ]; then
   printf '%s\n' "$findings" >&2
   exit 1
 fi
-echo "Lint passed: clang builds without a warning, the rule tests pass, clang-tidy finds nothing."
+echo "Lint passed: clang builds without a warning, the rule and file tests pass, clang-tidy finds nothing."

@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
+#include "window/option_ticks.h"
+#include "window/settings_apply.h"
 #include "window/shell.h"
 
 std::string MidiPath;
@@ -57,7 +59,8 @@ void StartMusic()
     }
     PlaySoundFile(SoundEvent::Message);
     ShowMessageBox(FindString(MidiCannotPlayString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
-    CheckMenuCommand(CmdBgm, false);
+    Options.Bgm = false;
+    ShowOptionTicks();
 }
 
 void StopMusic()
@@ -94,15 +97,20 @@ std::string MusicMode()
 
 void ToggleMusic()
 {
-    const bool wasTicked = CheckMenuCommand(CmdBgm, true);
-    if (wasTicked) {
-        CheckMenuCommand(CmdBgm, false);
+    if (Options.Bgm) {
+        Options.Bgm = false;
+        ShowOptionTicks();
         StopMusic();
         return;
     }
+    // On while the player chooses the music; a cancelled choice turns it
+    // off again.
+    Options.Bgm = true;
+    ShowOptionTicks();
     PrepareFileDialog(MidiPath, "MIDI File", "*.mid;*.rmi");
     if (!ShowFileDialog(FileDialogRecord) || RefuseNameWithLineEnd(FileDialogRecord.FileName)) {
-        CheckMenuCommand(CmdBgm, false);
+        Options.Bgm = false;
+        ShowOptionTicks();
         return;
     }
     MidiPath = FileDialogRecord.FileName;

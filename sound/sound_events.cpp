@@ -2,6 +2,8 @@
 // and then in the data folder's media/, played while Sound is ticked.
 #include "sound/sound_events.h"
 
+#include "files/settings_file.h"
+#include "window/option_ticks.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 
@@ -26,7 +28,7 @@ void PlaySoundFileIn(const std::string& folder, const std::string& name)
     if (name.empty())
         return;
     // Nothing is looked up while the switch is off.
-    if (!IsMenuCommandChecked(CmdSound))
+    if (!Options.Sound)
         return;
     std::string path = folder + name;
     if (!FitsBuffer(path))
@@ -50,7 +52,8 @@ void PlaySoundFile(SoundEvent event)
 
 void SetSoundSwitch(bool on)
 {
-    CheckMenuCommand(CmdSound, on);
+    Options.Sound = on;
+    ShowOptionTicks();
     // The player is made ready now, so that the first sound comes at once.
     if (on)
         PrepareSoundPlayer();
@@ -58,5 +61,5 @@ void SetSoundSwitch(bool on)
 
 void SoundCommand()
 {
-    SetSoundSwitch(!IsMenuCommandChecked(CmdSound));
+    SetSoundSwitch(!Options.Sound);
 }

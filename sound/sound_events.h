@@ -7,7 +7,7 @@
 
 // The rules name the events (SoundEvent, engine/happenings.h); the
 // presenter has them played here.
-// Plays the event's sound, asynchronously; silent when Sound is not ticked
+// Plays the event's sound, asynchronously; silent when the Sound option is off
 // or the event has no file.
 void PlaySoundFile(SoundEvent event);
 constexpr int SoundEventCount = 8;
@@ -17,12 +17,12 @@ constexpr int SoundEventCount = 8;
 extern std::string SoundFolder;
 extern std::string SoundFiles[SoundEventCount];
 
-// Plays a file by name while Sound is ticked: looked up in the folder (used
+// Plays a file by name while the Sound option is on: looked up in the folder (used
 // as a prefix, so it ends with "/"), then in the data folder's media/. The
 // sound dialog's TEST plays from the folder it shows.
 void PlaySoundFileIn(const std::string& folder, const std::string& name);
 
-// The Sound command (Ctrl+M): toggles the tick. Setting the tick as the
+// The Sound command (Ctrl+M): toggles the Sound option. Setting it as the
 // settings say also gets the sound player ready when it is on.
 void SoundCommand();
 void SetSoundSwitch(bool on);

@@ -14,6 +14,7 @@
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
@@ -420,7 +421,7 @@ TEST_F(BoardWindow, MenuFixUpKeepsExactlyOneOfAutoAndShift)
     MenuFixUp();
     EXPECT_FALSE(IsSubMenuEnabled(OptionMenuPosition, BarOptionMenuPosition));
 
-    CheckMenuCommand(CmdScoreBar, false);
+    SetOptionTick(CmdScoreBar, false);
     struct Case {
         bool autoBefore, shiftBefore, autoAfter, shiftAfter;
     };
@@ -431,14 +432,14 @@ TEST_F(BoardWindow, MenuFixUpKeepsExactlyOneOfAutoAndShift)
         {true, false, true, false},
     };
     for (const Case& c : cases) {
-        CheckMenuCommand(CmdAuto, c.autoBefore);
-        CheckMenuCommand(CmdShift, c.shiftBefore);
+        SetOptionTick(CmdAuto, c.autoBefore);
+        SetOptionTick(CmdShift, c.shiftBefore);
         MenuFixUp();
         EXPECT_TRUE(IsSubMenuEnabled(OptionMenuPosition, BarOptionMenuPosition));
         EXPECT_EQ(IsMenuCommandChecked(CmdAuto), c.autoAfter);
         EXPECT_EQ(IsMenuCommandChecked(CmdShift), c.shiftAfter);
     }
-    CheckMenuCommand(CmdScoreBar, true);
+    SetOptionTick(CmdScoreBar, true);
     MenuFixUp();
 }
 

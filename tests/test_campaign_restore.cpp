@@ -15,7 +15,7 @@
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
-#include "files/settings_file.h"
+#include "window/settings_apply.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 

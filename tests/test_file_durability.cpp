@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "files/record_dialogs.h"
 #include "files/record_tables.h"
-#include "files/settings_file.h"
+#include "window/settings_apply.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
@@ -98,9 +97,9 @@ TEST(FileDurability, TemporaryFileBeforeTheRenameAndFolderAfterIt)
 
     // The record tables are written the same way.
     Flushes.clear();
-    RecordDialogDirty = 1;
+    SheetRecords.Dirty = true;
     LoadRecordTables();
-    RecordDialogDirty = 1;
+    SheetRecords.Dirty = true;
     SaveRecordTables();
     ASSERT_EQ(Flushes.size(), 2u);
     EXPECT_TRUE(IsTemporaryFileOfTheSettings(Flushes[0].Path)) << Flushes[0].Path;
@@ -119,8 +118,8 @@ TEST(FileDurability, ExitReplacesTheFileOnceWithSettingsAndRecords)
     std::ofstream(ProgramDirectory + "Kaitel.ini", std::ios::binary) << old;
     LoadRecordTables();
     // A record entered this session, waiting for the exit.
-    InsertListRow(RecordDialog, HighScoreListItem, 0, "New           \t(24/01/02 03:04:05) \t999");
-    RecordDialogDirty = 1;
+    SheetRecords.HighScores.insert(SheetRecords.HighScores.begin(), {"New", "(24/01/02 03:04:05)", "999"});
+    SheetRecords.Dirty = true;
     const std::string folder = ProgramDirectory;
     Flushes.clear();
     SendCommand(CmdExit);
@@ -137,7 +136,7 @@ TEST(FileDurability, ExitReplacesTheFileOnceWithSettingsAndRecords)
     EXPECT_EQ(Flushes[0].Settings, old);
     EXPECT_EQ(Flushes[0].Flushed, saved);
     EXPECT_EQ(Flushes[1].Path, Folder());
-    EXPECT_EQ(RecordDialogDirty, 0);
+    EXPECT_FALSE(SheetRecords.Dirty);
     EXPECT_TRUE(OtherFiles().empty());
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "engine/sheet_generator.h"
@@ -21,6 +22,7 @@
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/tile_animation.h"
 #include "window/shell.h"
@@ -103,8 +105,8 @@ protected:
     void SetUp() override
     {
         TakeMessageBoxLog();
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         Game.CampaignTane = 0;
         Game.HasLoadedGame = false;
         Game.LoadedGamePath.clear();
@@ -115,8 +117,8 @@ protected:
     void TearDown() override
     {
         EnableCopyLog(false);
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         Game.CampaignTane = 0;
         Game.SheetSizeX = 16;
         Game.SheetSizeY = 12;
@@ -474,8 +476,8 @@ TEST_F(GameFlow, CampaignStageOutcomes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CheckMenuCommand(CmdCampaign, true);
-        CheckMenuCommand(CmdScoreOption, c.scoreOption);
+        SetOptionTick(CmdCampaign, true);
+        SetOptionTick(CmdScoreOption, c.scoreOption);
         Game.CampaignStage = 5;
         Game.CampaignRest = c.campaignRest;
         Game.CampaignTane = 7;
@@ -504,13 +506,13 @@ TEST_F(GameFlow, CampaignStageOutcomes)
         EXPECT_EQ(Game.MovePos, 0);
         const bool failed = c.taneAfter == c.stage;
         EXPECT_EQ(Game.MoveCount, failed ? 1 : 0) << "a failed stage keeps its moves for Redo";
-        EXPECT_TRUE(IsCampaignMode());
+        EXPECT_TRUE(Options.Campaign);
     }
 }
 
 TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
 {
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     Game.CampaignStage = 5;
     Game.CampaignRest = 44;
     Game.CampaignTane = 7;
@@ -531,7 +533,7 @@ TEST_F(GameFlow, LastCampaignStageEndsTheCampaign)
 
     // The end of the last stage leaves campaign mode: the Campaign tick goes,
     // the campaign seed becomes 0 and the lock is lifted.
-    EXPECT_FALSE(IsCampaignMode());
+    EXPECT_FALSE(Options.Campaign);
     EXPECT_EQ(Game.CampaignTane, 0);
     EXPECT_TRUE(IsMenuCommandEnabled(CmdNew));
     EXPECT_TRUE(IsSubMenuEnabled(SizeMenuPosition, -1));

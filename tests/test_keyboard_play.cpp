@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/game_state.h"
-#include "files/record_dialogs.h"
+#include "dialogs/record_dialogs.h"
 #include "files/record_tables.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"

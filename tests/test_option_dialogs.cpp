@@ -33,9 +33,10 @@
 #include "dialogs/sheet_size_dialog.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "engine/sheet_generator.h"
 #include "files/record_tables.h"
-#include "files/settings_file.h"
+#include "window/settings_apply.h"
 #include "platform/platform.h"
 #include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
@@ -168,15 +169,15 @@ std::vector<uint8_t> Board()
 std::vector<uint8_t> SheetOfNumber(int32_t number)
 {
     const int32_t tane = Game.Tane, campaignTane = Game.CampaignTane;
-    const bool campaign = IsCampaignMode();
-    CheckMenuCommand(CmdCampaign, false);
+    const bool campaign = Options.Campaign;
+    SetOptionTick(CmdCampaign, false);
     Game.Tane = number;
     Game.CampaignTane = 0;
     ShowHappenings(GenerateSheet(1));
     std::vector<uint8_t> cells = Board();
     Game.Tane = tane;
     Game.CampaignTane = campaignTane;
-    CheckMenuCommand(CmdCampaign, campaign);
+    SetOptionTick(CmdCampaign, campaign);
     ShowHappenings(GenerateSheet(1));
     return cells;
 }
@@ -235,7 +236,7 @@ protected:
             DestroyDialog(SheetSizeDialog);
         SheetSizeDialog = 0;
         ShowDialog(GameNumberDialog, false);
-        if (IsCampaignMode())
+        if (Options.Campaign)
             ToggleCampaign();
         MoveMainWindow(40, 30);
         SetCellSize(32);

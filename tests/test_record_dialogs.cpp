@@ -19,13 +19,14 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "files/record_dialogs.h"
+#include "dialogs/record_dialogs.h"
 #include "files/record_tables.h"
 #include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/presenter.h"
@@ -88,14 +89,14 @@ protected:
 
     void SetUp() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         HideRecordDialogs();
         ProcessPendingEvents();
     }
 
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.CampaignTane = 0;
         HideRecordDialogs();
         ProcessPendingEvents();
@@ -108,12 +109,33 @@ protected:
     }
 };
 
-TEST_F(RecordDialogs, BothExistFromTheStartHiddenAndWithoutCloseBox)
+TEST_F(RecordDialogs, EachIsMadeWhenFirstOpenedHiddenAndWithoutCloseBox)
 {
-    // Nothing but the first sheet's tables is loaded at start.
-    EXPECT_EQ(DialogItemText(RecordDialog, RecordTitleItem), "High Score Record - Matrix 16x12(5)");
-    EXPECT_EQ(DialogItemText(CampaignRecordDialog, RecordTitleItem), "");
-    EXPECT_EQ(ListRowCount(CampaignRecordDialog, HighScoreListItem), 0);
+    // Nothing but the first sheet's tables is read at start, and no record
+    // window is made before it is wanted.
+    EXPECT_EQ(SheetRecords.Matrix, "16x12(5)");
+    EXPECT_EQ(CampaignRecords.Matrix, "");
+    EXPECT_EQ(RecordDialog, 0);
+    EXPECT_EQ(CampaignRecordDialog, 0);
+    EXPECT_EQ(DialogWindowOf(RecordDialogId), nullptr);
+    EXPECT_EQ(DialogWindowOf(CampaignRecordDialogId), nullptr);
+
+    // Opened once in each mode, then hidden again.
+    for (bool campaign : {false, true}) {
+        SetOptionTick(CmdCampaign, campaign);
+        Show();
+        EXPECT_TRUE(IsDialogVisible(campaign ? CampaignRecordDialog : RecordDialog));
+        EXPECT_EQ(DialogItemText(campaign ? CampaignRecordDialog : RecordDialog, RecordTitleItem),
+                  campaign ? "High Score Record - Campaign" : "High Score Record - Matrix 16x12(5)");
+        HideRecordDialogs();
+        ProcessPendingEvents();
+    }
+    SetOptionTick(CmdCampaign, false);
+    const DialogId made = RecordDialog;
+    Show();
+    EXPECT_EQ(RecordDialog, made) << "made once, then only shown and hidden";
+    HideRecordDialogs();
+    ProcessPendingEvents();
 
     const struct {
         DialogId dialog;
@@ -163,7 +185,7 @@ TEST_F(RecordDialogs, ViewButtonsSwitchTablesAndTitles)
 {
     const struct {
         bool campaign;
-        DialogId dialog;
+        const DialogId& dialog;  // made at the first opening
         int resource;
         const char* highTitle;
         const char* restTitle;
@@ -175,7 +197,7 @@ TEST_F(RecordDialogs, ViewButtonsSwitchTablesAndTitles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highTitle);
-        CheckMenuCommand(CmdCampaign, c.campaign);
+        SetOptionTick(CmdCampaign, c.campaign);
         const auto expectView = [&c](bool rest) {
             EXPECT_EQ(DialogItemText(c.dialog, RecordTitleItem), rest ? c.restTitle : c.highTitle);
             EXPECT_EQ(IsDialogItemVisible(c.dialog, RestListItem), rest);
@@ -237,7 +259,7 @@ TEST_F(RecordDialogs, MatrixTextStandsAtTheSamePlaceInBothTitles)
 
 TEST_F(RecordDialogs, CampaignDialogShowsTheStageAndTheAveragesSoFar)
 {
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     const struct {
         const char* name;
         int32_t tane, stages, rest, seed;
@@ -275,9 +297,9 @@ TEST_F(RecordDialogs, PointerOverTheBoardHidesEitherDialog)
 {
     for (bool campaign : {false, true}) {
         SCOPED_TRACE(campaign ? "campaign" : "normal play");
-        CheckMenuCommand(CmdCampaign, campaign);
-        const DialogId dialog = campaign ? CampaignRecordDialog : RecordDialog;
+        SetOptionTick(CmdCampaign, campaign);
         Show();
+        const DialogId dialog = campaign ? CampaignRecordDialog : RecordDialog;
         ASSERT_TRUE(IsDialogVisible(dialog));
         MoveToCell(5, 5);
         EXPECT_FALSE(IsDialogVisible(dialog));
@@ -318,7 +340,7 @@ TEST_F(RecordDialogs, NameDialogProposesNoNameAndOnlyOkEndsIt)
             });
         });
         QueueModalDialogAnswer({{NameFieldItem, "Taro"}}, OkButtonItem);
-        AskRecordName(c.resource);
+        const std::string name = AskRecordName(c.resource);
         EXPECT_EQ(prompt, c.prompt);
         EXPECT_EQ(field, "No Name");
         EXPECT_TRUE(fieldHasFocus);
@@ -327,7 +349,7 @@ TEST_F(RecordDialogs, NameDialogProposesNoNameAndOnlyOkEndsIt)
         EXPECT_FALSE(closeBox);
         EXPECT_TRUE(openAfterEscape);
         EXPECT_TRUE(openAfterClose);
-        EXPECT_EQ(RecordName, "Taro");
+        EXPECT_EQ(name, "Taro");
         EXPECT_EQ(RunningModalDialog(), 0);
     }
 }
@@ -342,8 +364,7 @@ TEST_F(RecordDialogs, TypedNameReplacesTheProposalAndEnterTakesIt)
             QTest::keyClick(field, Qt::Key_Return);
         });
     });
-    AskRecordName(HighScoreNameDialogId);
-    EXPECT_EQ(RecordName, "Hanako");
+    EXPECT_EQ(AskRecordName(HighScoreNameDialogId), "Hanako");
 }
 
 // Fourteen bytes as the original counted them: a kana or kanji two, ASCII
@@ -379,9 +400,9 @@ TEST_F(RecordDialogs, NamesAreCutToFourteenBytesWithoutSplittingACharacter)
             QueueModalDialogAnswer({{NameFieldItem, c.entry}}, OkButtonItem);
         else
             QueueModalDialogAnswer({}, OkButtonItem);
-        AskRecordName(HighScoreNameDialogId);
-        EXPECT_EQ(RecordName, c.stored);
-        EXPECT_LE(Cp932Width(RecordName), 14u);
+        const std::string name = AskRecordName(HighScoreNameDialogId);
+        EXPECT_EQ(name, c.stored);
+        EXPECT_LE(Cp932Width(name), 14u);
     }
 }
 

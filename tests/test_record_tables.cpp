@@ -19,13 +19,14 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "files/record_dialogs.h"
+#include "dialogs/record_dialogs.h"
 #include "files/record_tables.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/sheet_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/presenter.h"
@@ -96,7 +97,17 @@ std::string ReadSettingsBytes()
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> Rows(DialogId dialog, int list)
+// A table's rows as its list shows them.
+std::vector<std::string> Rows(const std::vector<RecordRow>& table)
+{
+    std::vector<std::string> rows;
+    for (const RecordRow& row : table)
+        rows.push_back(RecordRowText(row));
+    return rows;
+}
+
+// What a record dialog's list shows.
+std::vector<std::string> ListRows(DialogId dialog, int list)
 {
     std::vector<std::string> rows;
     for (int i = 0; i < ListRowCount(dialog, list); ++i)
@@ -154,18 +165,18 @@ testing::AssertionResult KeepsColumns(const std::string& row)
     return testing::AssertionSuccess();
 }
 
-std::vector<std::string> Names(DialogId dialog, int list)
+std::vector<std::string> Names(const std::vector<RecordRow>& table)
 {
     std::vector<std::string> names;
-    for (const std::string& row : Rows(dialog, list))
+    for (const std::string& row : Rows(table))
         names.push_back(NameOf(row));
     return names;
 }
 
-std::vector<std::string> Values(DialogId dialog, int list)
+std::vector<std::string> Values(const std::vector<RecordRow>& table)
 {
     std::vector<std::string> values;
-    for (const std::string& row : Rows(dialog, list))
+    for (const std::string& row : Rows(table))
         values.push_back(ValueOf(row));
     return values;
 }
@@ -216,7 +227,7 @@ void FinishSheet(double score, int rest)
     ASSERT_EQ(Rest(), rest);
 }
 
-class RecordTables : public testing::Test {
+class RecordFiles : public testing::Test {
 protected:
     static void SetUpTestSuite() { StartProgramForTest(); }
 
@@ -225,16 +236,16 @@ protected:
         ForgetTables();
         std::filesystem::remove(SettingsPath());
         std::filesystem::remove(ProgramDirectory + "Kaitel.tmp");
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         UseSheetSize(16, 12, 5);
         TakeMessageBoxLog();
     }
 
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
-        CheckMenuCommand(CmdScoreOption, false);
+        SetOptionTick(CmdCampaign, false);
+        SetOptionTick(CmdScoreOption, false);
         Game.CampaignTane = 0;
         HideRecordDialogs();
         ForgetTables();
@@ -242,16 +253,11 @@ protected:
         TakeMessageBoxLog();
     }
 
-    // Both dialogs empty, as at start: the next load reads the file again.
+    // No tables held, as at start: the next load reads the file again.
     static void ForgetTables()
     {
-        RecordDialogDirty = 0;
-        CampaignRecordDialogDirty = 0;
-        for (DialogId dialog : {RecordDialog, CampaignRecordDialog}) {
-            SetDialogItemText(dialog, RecordTitleItem, "");
-            ClearListRows(dialog, HighScoreListItem);
-            ClearListRows(dialog, RestListItem);
-        }
+        SheetRecords = RecordTables{};
+        CampaignRecords = RecordTables{};
     }
 
     // A real change of the sheet size, as the size commands make it.
@@ -274,7 +280,7 @@ protected:
     }
 };
 
-TEST_F(RecordTables, FinishedSheetRanksScoreAndRestInTheDefaultTables)
+TEST_F(RecordFiles, FinishedSheetRanksScoreAndRestInTheDefaultTables)
 {
     const struct {
         const char* name;
@@ -300,10 +306,10 @@ TEST_F(RecordTables, FinishedSheetRanksScoreAndRestInTheDefaultTables)
         // One name for both tables, asked for the high score when there is one.
         EXPECT_EQ(asked.Prompts, std::vector<std::string>{c.scorePlace >= 0 ? HighScorePrompt : RestPrompt});
 
-        const std::vector<std::string> high = Rows(RecordDialog, HighScoreListItem);
-        const std::vector<std::string> rest = Rows(RecordDialog, RestListItem);
-        EXPECT_EQ(Names(RecordDialog, HighScoreListItem), WithEntry(DefaultNames, c.scorePlace, "Taro"));
-        EXPECT_EQ(Names(RecordDialog, RestListItem), WithEntry(DefaultNames, c.restPlace, "Taro"));
+        const std::vector<std::string> high = Rows(SheetRecords.HighScores);
+        const std::vector<std::string> rest = Rows(SheetRecords.Rests);
+        EXPECT_EQ(Names(SheetRecords.HighScores), WithEntry(DefaultNames, c.scorePlace, "Taro"));
+        EXPECT_EQ(Names(SheetRecords.Rests), WithEntry(DefaultNames, c.restPlace, "Taro"));
         if (c.scorePlace >= 0) {
             EXPECT_EQ(ValueOf(high[c.scorePlace]), c.scoreText);
             EXPECT_EQ(SelectedListRow(RecordDialog, HighScoreListItem), c.scorePlace);
@@ -317,6 +323,8 @@ TEST_F(RecordTables, FinishedSheetRanksScoreAndRestInTheDefaultTables)
             EXPECT_TRUE(LooksLikeRecordDate(DateOf(high[c.scorePlace]))) << high[c.scorePlace];
         }
         EXPECT_TRUE(IsDialogVisible(RecordDialog));
+        EXPECT_EQ(ListRows(RecordDialog, HighScoreListItem), high) << "the dialog shows the tables";
+        EXPECT_EQ(ListRows(RecordDialog, RestListItem), rest);
         EXPECT_EQ(DialogPosition(RecordDialog).X, MainWindowPosition().X);
         EXPECT_EQ(DialogPosition(RecordDialog).Y, MainWindowPosition().Y);
         EXPECT_EQ(RunningModalDialog(), 0);
@@ -324,53 +332,53 @@ TEST_F(RecordTables, FinishedSheetRanksScoreAndRestInTheDefaultTables)
     }
 }
 
-TEST_F(RecordTables, SheetWithoutRecordAsksNothingAndShowsNothing)
+TEST_F(RecordFiles, SheetWithoutRecordAsksNothingAndShowsNothing)
 {
     NameDialogLog asked(true);
     FinishSheet(40, 31);
     EXPECT_TRUE(asked.Prompts.empty());
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), WithEntry(DefaultNames, -1, ""));
-    EXPECT_EQ(Values(RecordDialog, RestListItem), WithEntry(DefaultRests, -1, ""));
+    EXPECT_EQ(Names(SheetRecords.HighScores), WithEntry(DefaultNames, -1, ""));
+    EXPECT_EQ(Values(SheetRecords.Rests), WithEntry(DefaultRests, -1, ""));
     EXPECT_FALSE(IsDialogVisible(RecordDialog));
-    EXPECT_EQ(RecordDialogDirty, 0);
+    EXPECT_FALSE(SheetRecords.Dirty);
 }
 
-TEST_F(RecordTables, ScoreOptionTakesTheRestOffTheScoreForGood)
+TEST_F(RecordFiles, ScoreOptionTakesTheRestOffTheScoreForGood)
 {
-    CheckMenuCommand(CmdScoreOption, true);
+    SetOptionTick(CmdScoreOption, true);
     FinishWithName(80, 12, "Jiro");
     EXPECT_EQ(Game.Score, 68);
-    EXPECT_EQ(Values(RecordDialog, HighScoreListItem),
+    EXPECT_EQ(Values(SheetRecords.HighScores),
               WithEntry(DefaultScores, 6, "68")) << "68 ranks below the 70s";
 }
 
-TEST_F(RecordTables, RecordRowsKeepFixedColumns)
+TEST_F(RecordFiles, RecordRowsKeepFixedColumns)
 {
     FinishWithName(75, 12, "Taro");
-    const std::string row = Rows(RecordDialog, HighScoreListItem)[4];
+    const std::string row = Rows(SheetRecords.HighScores)[4];
     EXPECT_EQ(row.substr(0, 15), "Taro          \t");
     EXPECT_EQ(row[35], '\t');
     EXPECT_EQ(row.substr(36), "75");
-    EXPECT_EQ(Rows(RecordDialog, HighScoreListItem)[0], "AAA           \t(96/03/20 00:00:00) \t100");
+    EXPECT_EQ(Rows(SheetRecords.HighScores)[0], "AAA           \t(96/03/20 00:00:00) \t100");
 }
 
-TEST_F(RecordTables, EmptySectionStaysEmptyUntilTheFirstRecord)
+TEST_F(RecordFiles, EmptySectionStaysEmptyUntilTheFirstRecord)
 {
     WriteSettingsFile("[S16x12(5)]\n\n[C16x12(5)]\n\n");
     ForgetTables();
     LoadRecordTables();
-    EXPECT_EQ(ListRowCount(RecordDialog, HighScoreListItem), 0);
-    EXPECT_EQ(ListRowCount(RecordDialog, RestListItem), 0);
+    EXPECT_TRUE(SheetRecords.HighScores.empty());
+    EXPECT_TRUE(SheetRecords.Rests.empty());
 
     FinishWithName(3, 150, "First");
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), std::vector<std::string>{"First"});
-    EXPECT_EQ(Values(RecordDialog, RestListItem), std::vector<std::string>{"150"});
+    EXPECT_EQ(Names(SheetRecords.HighScores), std::vector<std::string>{"First"});
+    EXPECT_EQ(Values(SheetRecords.Rests), std::vector<std::string>{"150"});
 
     // A table with room takes a worse value at its end.
     HideRecordDialogs();
     FinishWithName(2, 151, "Second");
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(Values(RecordDialog, RestListItem), (std::vector<std::string>{"150", "151"}));
+    EXPECT_EQ(Names(SheetRecords.HighScores), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Values(SheetRecords.Rests), (std::vector<std::string>{"150", "151"}));
 }
 
 // The default high-score table as LoadingReadsSectionsAsWritten shows rows.
@@ -382,7 +390,7 @@ std::vector<std::string> DefaultRows()
     return rows;
 }
 
-TEST_F(RecordTables, LoadingReadsSectionsAsWritten)
+TEST_F(RecordFiles, LoadingReadsSectionsAsWritten)
 {
     const std::string japanese = "山田太郎";  // 12 bytes
     const struct {
@@ -437,7 +445,7 @@ TEST_F(RecordTables, LoadingReadsSectionsAsWritten)
         ForgetTables();
         LoadRecordTables();
         std::vector<std::string> rows;
-        for (const std::string& row : Rows(RecordDialog, HighScoreListItem)) {
+        for (const std::string& row : Rows(SheetRecords.HighScores)) {
             EXPECT_TRUE(KeepsColumns(row));
             rows.push_back(NameOf(row) + "|" + DateOf(row) + "|" + ValueOf(row));
         }
@@ -445,7 +453,7 @@ TEST_F(RecordTables, LoadingReadsSectionsAsWritten)
     }
 }
 
-TEST_F(RecordTables, DamagedFilesNeverBreakTheColumns)
+TEST_F(RecordFiles, DamagedFilesNeverBreakTheColumns)
 {
     std::string binary = "[S16x12(5)]\n";
     for (int i = 0; i < 4096; ++i)
@@ -470,7 +478,7 @@ TEST_F(RecordTables, DamagedFilesNeverBreakTheColumns)
         std::ofstream(SettingsPath(), std::ios::binary) << c.file;
         ForgetTables();
         LoadRecordTables();
-        const std::vector<std::string> rows = Rows(RecordDialog, HighScoreListItem);
+        const std::vector<std::string> rows = Rows(SheetRecords.HighScores);
         EXPECT_LE(rows.size(), 10u);
         if (c.rows >= 0) {
             EXPECT_EQ(rows.size(), static_cast<size_t>(c.rows));
@@ -480,38 +488,38 @@ TEST_F(RecordTables, DamagedFilesNeverBreakTheColumns)
         // A record made now still ranks and is written and read back.
         FinishWithName(1e300, 0, "Taro");
         HideRecordDialogs();
-        EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Taro");
+        EXPECT_EQ(Names(SheetRecords.HighScores)[0], "Taro");
         SaveRecordTables();
-        const std::vector<std::string> saved = Rows(RecordDialog, HighScoreListItem);
+        const std::vector<std::string> saved = Rows(SheetRecords.HighScores);
         ForgetTables();
         LoadRecordTables();
-        EXPECT_EQ(Rows(RecordDialog, HighScoreListItem), saved);
+        EXPECT_EQ(Rows(SheetRecords.HighScores), saved);
     }
 }
 
-TEST_F(RecordTables, RestTableFormatsAndDefaults)
+TEST_F(RecordFiles, RestTableFormatsAndDefaults)
 {
     WriteSettingsFile("[C16x12(5)]\nA (24/01/02 03:04:05)=2.6\n\n[CampaignClear]\nB (24/01/02 03:04:05)=2.456\n\n");
     ForgetTables();
     LoadRecordTables();
-    EXPECT_EQ(Values(RecordDialog, RestListItem), std::vector<std::string>{"3"});
-    EXPECT_EQ(Values(RecordDialog, HighScoreListItem), WithEntry(DefaultScores, -1, "")) << "no [S...] section";
+    EXPECT_EQ(Values(SheetRecords.Rests), std::vector<std::string>{"3"});
+    EXPECT_EQ(Values(SheetRecords.HighScores), WithEntry(DefaultScores, -1, "")) << "no [S...] section";
 
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     LoadRecordTables();
-    EXPECT_EQ(DialogItemText(CampaignRecordDialog, RecordTitleItem), "High Score Record - Campaign");
-    EXPECT_EQ(Values(CampaignRecordDialog, RestListItem), std::vector<std::string>{"2.46"});
-    EXPECT_EQ(Values(CampaignRecordDialog, HighScoreListItem), WithEntry(DefaultScores, -1, ""));
+    EXPECT_EQ(CampaignRecords.Matrix, "Campaign");
+    EXPECT_EQ(Values(CampaignRecords.Rests), std::vector<std::string>{"2.46"});
+    EXPECT_EQ(Values(CampaignRecords.HighScores), WithEntry(DefaultScores, -1, ""));
 }
 
-TEST_F(RecordTables, SavingMovesTheSectionsOfTheMatrixToTheEnd)
+TEST_F(RecordFiles, SavingMovesTheSectionsOfTheMatrixToTheEnd)
 {
     WriteSettingsFile("[system]\nCellSize=32\n\n[S16x12(5)]\nOld (24/01/02 03:04:05)=500\n\n[S8x6(5)]\n"
                       "Other (24/01/02 03:04:05)=1\n\n[C16x12(5)]\nOld (24/01/02 03:04:05)=1\n\n[Sound]\nSound=0\n\n");
     ForgetTables();
     LoadRecordTables();
     FinishWithName(75, 12, "Taro");
-    const std::string date = DateOf(Rows(RecordDialog, HighScoreListItem)[1]);
+    const std::string date = DateOf(Rows(SheetRecords.HighScores)[1]);
     EXPECT_EQ(ReadSettingsBytes().find("Taro"), std::string::npos) << "not written before it is asked for";
 
     SaveRecordTables();
@@ -520,7 +528,7 @@ TEST_F(RecordTables, SavingMovesTheSectionsOfTheMatrixToTheEnd)
         "[S16x12(5)]\r\nOld (24/01/02 03:04:05)=500\r\nTaro " +
         date + "=75\r\n\r\n[C16x12(5)]\r\nOld (24/01/02 03:04:05)=1\r\nTaro " + date + "=12\r\n\r\n";
     EXPECT_EQ(ReadSettingsBytes(), expected);
-    EXPECT_EQ(RecordDialogDirty, 0);
+    EXPECT_FALSE(SheetRecords.Dirty);
 
     // Written once, the tables are not written again until a new record.
     WriteSettingsFile("[system]\n\n");
@@ -528,7 +536,7 @@ TEST_F(RecordTables, SavingMovesTheSectionsOfTheMatrixToTheEnd)
     EXPECT_EQ(ReadSettingsBytes(), "[system]\r\n\r\n");
 }
 
-TEST_F(RecordTables, SavedTablesReadBackTheSame)
+TEST_F(RecordFiles, SavedTablesReadBackTheSame)
 {
     const struct {
         const char* name;
@@ -547,8 +555,8 @@ TEST_F(RecordTables, SavedTablesReadBackTheSame)
         LoadRecordTables();
         FinishWithName(75, 12, c.name);
         HideRecordDialogs();
-        const std::vector<std::string> high = Rows(RecordDialog, HighScoreListItem);
-        const std::vector<std::string> rest = Rows(RecordDialog, RestListItem);
+        const std::vector<std::string> high = Rows(SheetRecords.HighScores);
+        const std::vector<std::string> rest = Rows(SheetRecords.Rests);
         EXPECT_EQ(NameOf(high[4]), c.stored);
         SaveRecordTables();
         const std::string line = "\r\nDDD (96/03/20 00:00:00)=80\r\n" + std::string(c.stored) + " " + DateOf(high[4]) +
@@ -557,42 +565,42 @@ TEST_F(RecordTables, SavedTablesReadBackTheSame)
 
         ForgetTables();
         LoadRecordTables();
-        EXPECT_EQ(Rows(RecordDialog, HighScoreListItem), high);
-        EXPECT_EQ(Rows(RecordDialog, RestListItem), rest);
+        EXPECT_EQ(Rows(SheetRecords.HighScores), high);
+        EXPECT_EQ(Rows(SheetRecords.Rests), rest);
     }
 }
 
-TEST_F(RecordTables, EachMatrixHasItsOwnTables)
+TEST_F(RecordFiles, EachMatrixHasItsOwnTables)
 {
     WriteSettingsFile("[system]\n\n");
     UseSheetSize(8, 6, 5);
-    EXPECT_EQ(DialogItemText(RecordDialog, RecordTitleItem), "High Score Record - Matrix 8x6(5)");
+    EXPECT_EQ(SheetRecords.Matrix, "8x6(5)");
     FinishWithName(500, 2, "Small");
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Small");
+    EXPECT_EQ(Names(SheetRecords.HighScores)[0], "Small");
 
     // Changing the sheet writes the old lists and loads the new Matrix's.
     UseSheetSize(18, 6, 5);
-    EXPECT_EQ(DialogItemText(RecordDialog, RecordTitleItem), "High Score Record - Matrix 18x6(5)");
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), WithEntry(DefaultNames, -1, ""));
+    EXPECT_EQ(SheetRecords.Matrix, "18x6(5)");
+    EXPECT_EQ(Names(SheetRecords.HighScores), WithEntry(DefaultNames, -1, ""));
     EXPECT_NE(ReadSettingsBytes().find("[S8x6(5)]\r\nSmall ("), std::string::npos);
     EXPECT_EQ(ReadSettingsBytes().find("[S18x6(5)]"), std::string::npos) << "untouched tables are not written";
 
     UseSheetSize(8, 6, 5);
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Small");
-    EXPECT_EQ(Names(RecordDialog, RestListItem)[0], "Small");
+    EXPECT_EQ(Names(SheetRecords.HighScores)[0], "Small");
+    EXPECT_EQ(Names(SheetRecords.Rests)[0], "Small");
 
     // The kinds are part of the Matrix.
     UseSheetSize(8, 6, 4);
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), WithEntry(DefaultNames, -1, ""));
+    EXPECT_EQ(Names(SheetRecords.HighScores), WithEntry(DefaultNames, -1, ""));
 }
 
-TEST_F(RecordTables, RecordIsKeptWhenThereIsNoSettingsFileYet)
+TEST_F(RecordFiles, RecordIsKeptWhenThereIsNoSettingsFileYet)
 {
     FinishWithName(500, 2, "Early");
     UseSheetSize(8, 6, 5);
     EXPECT_NE(ReadSettingsBytes().find("[S16x12(5)]\r\nEarly ("), std::string::npos);
     UseSheetSize(16, 12, 5);
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Early");
+    EXPECT_EQ(Names(SheetRecords.HighScores)[0], "Early");
 }
 
 // ---------------------------------------------------------------------------
@@ -601,7 +609,7 @@ TEST_F(RecordTables, RecordIsKeptWhenThereIsNoSettingsFileYet)
 // A name holding a table header (a leading blank keeps it from starting a
 // line) is no header: neither the loader nor the writer of another table
 // takes it for one.
-TEST_F(RecordTables, NameHoldingAHeaderNeverWipesATable)
+TEST_F(RecordFiles, NameHoldingAHeaderNeverWipesATable)
 {
     const std::string tables =
         "[S16x12(5)]\n"
@@ -620,8 +628,8 @@ TEST_F(RecordTables, NameHoldingAHeaderNeverWipesATable)
     UseSheetSize(20, 15, 3);
     ForgetTables();
     LoadRecordTables();
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), WithEntry(DefaultNames, -1, "")) << "no table of 20x15(3) yet";
-    EXPECT_EQ(Names(RecordDialog, RestListItem), WithEntry(DefaultNames, -1, ""));
+    EXPECT_EQ(Names(SheetRecords.HighScores), WithEntry(DefaultNames, -1, "")) << "no table of 20x15(3) yet";
+    EXPECT_EQ(Names(SheetRecords.Rests), WithEntry(DefaultNames, -1, ""));
     FinishWithName(500, 0, "Taro");
     HideRecordDialogs();
     SaveRecordTables();
@@ -637,15 +645,15 @@ TEST_F(RecordTables, NameHoldingAHeaderNeverWipesATable)
     UseSheetSize(16, 12, 5);
     ForgetTables();
     LoadRecordTables();
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem),
+    EXPECT_EQ(Names(SheetRecords.HighScores),
               (std::vector<std::string>{"AAA", " [S20x15(3)]", "CCC", "DDD", "EEE"}));
-    EXPECT_EQ(Names(RecordDialog, RestListItem), (std::vector<std::string>{"AAA", " [C20x15(3)]", "CCC"}));
+    EXPECT_EQ(Names(SheetRecords.Rests), (std::vector<std::string>{"AAA", " [C20x15(3)]", "CCC"}));
 }
 
 // A hand-edited file whose last line has no line end: the records written
 // after it start on a line of their own, and the cut-off section survives
 // this and every later writing.
-TEST_F(RecordTables, CutOffLastLineKeepsItsSection)
+TEST_F(RecordFiles, CutOffLastLineKeepsItsSection)
 {
     for (const std::string& end : {std::string("Keep (96/03/20 00:00:00)=500"), std::string("Keep (96/03/20 00:0")}) {
         SCOPED_TRACE(end);
@@ -668,21 +676,21 @@ TEST_F(RecordTables, CutOffLastLineKeepsItsSection)
         std::vector<std::string> expected{"First"};
         if (end.ends_with("=500"))
             expected.push_back("Keep");
-        EXPECT_EQ(Names(RecordDialog, HighScoreListItem), expected);
+        EXPECT_EQ(Names(SheetRecords.HighScores), expected);
         UseSheetSize(16, 12, 5);
         ForgetTables();
         LoadRecordTables();
-        EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Taro");
+        EXPECT_EQ(Names(SheetRecords.HighScores)[0], "Taro");
     }
 }
 
 // A date edited by hand with a ")" inside is written back whole.
-TEST_F(RecordTables, HandEditedDateIsWrittenBackWhole)
+TEST_F(RecordFiles, HandEditedDateIsWrittenBackWhole)
 {
     WriteSettingsFile("[S16x12(5)]\nBob (24/01/02) 03:04)=300\nAmy (fri (late))=250\n\n");
     ForgetTables();
     LoadRecordTables();
-    EXPECT_EQ(DateOf(Rows(RecordDialog, HighScoreListItem)[0]), "(24/01/02) 03:04)");
+    EXPECT_EQ(DateOf(Rows(SheetRecords.HighScores)[0]), "(24/01/02) 03:04)");
     FinishWithName(275, 0, "Taro");
     HideRecordDialogs();
     SaveRecordTables();
@@ -691,14 +699,14 @@ TEST_F(RecordTables, HandEditedDateIsWrittenBackWhole)
     EXPECT_NE(file.find("=275\r\nAmy (fri (late))=250\r\n"), std::string::npos) << file;
     ForgetTables();
     LoadRecordTables();
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], "Bob");
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[2], "Amy (fri");
+    EXPECT_EQ(Names(SheetRecords.HighScores)[0], "Bob");
+    EXPECT_EQ(Names(SheetRecords.HighScores)[2], "Amy (fri");
 }
 
 // Names are as wide as the original counted them: seven kanji from an
 // original file stay seven at the next writing, and rows of half-width kana
 // or kanji keep their columns.
-TEST_F(RecordTables, NamesFromTheOriginalKeepTheirLength)
+TEST_F(RecordFiles, NamesFromTheOriginalKeepTheirLength)
 {
     // 一二三四五六七 and ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ in CP932: 14 bytes each.
     const std::string kanji = "\x88\xea\x93\xf1\x8e\x4f\x8e\x6c\x8c\xdc\x98\x5a\x8e\xb5";
@@ -707,13 +715,13 @@ TEST_F(RecordTables, NamesFromTheOriginalKeepTheirLength)
     ForgetTables();
     LoadRecordTables();
     const std::vector<std::string> wanted{"一二三四五六七", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ"};
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem), wanted);
-    for (const std::string& row : Rows(RecordDialog, HighScoreListItem))
+    EXPECT_EQ(Names(SheetRecords.HighScores), wanted);
+    for (const std::string& row : Rows(SheetRecords.HighScores))
         EXPECT_TRUE(KeepsColumns(row));
 
     FinishWithName(80, 0, "一二三四五六七八");
     HideRecordDialogs();
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[2], "一二三四五六七") << "the eighth kanji does not fit";
+    EXPECT_EQ(Names(SheetRecords.HighScores)[2], "一二三四五六七") << "the eighth kanji does not fit";
     SaveRecordTables();
     const std::string file = ReadSettingsBytes();
     EXPECT_NE(file.find("[S16x12(5)]\r\n一二三四五六七 (96/03/20 00:00:00)=100\r\nｱｲｳｴｵｶｷｸｹｺｻｼｽｾ (96/03/20 00:00:00)=90\r\n"
@@ -722,17 +730,17 @@ TEST_F(RecordTables, NamesFromTheOriginalKeepTheirLength)
         << file;
     ForgetTables();
     LoadRecordTables();
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[0], wanted[0]);
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[1], wanted[1]);
+    EXPECT_EQ(Names(SheetRecords.HighScores)[0], wanted[0]);
+    EXPECT_EQ(Names(SheetRecords.HighScores)[1], wanted[1]);
 }
 
-class CampaignRecords : public RecordTables {
+class CampaignRecordFiles : public RecordFiles {
 protected:
     // The last stage of a campaign, cleared with this score and rest; the
     // sums before it are chosen so that they end as given.
     static void FinishCampaign(int stages, double scoreSum, int32_t restSum, const std::string& name)
     {
-        CheckMenuCommand(CmdCampaign, true);
+        SetOptionTick(CmdCampaign, true);
         LoadRecordTables();
         Game.CampaignStage = stages;
         Game.CampaignRest = 44;
@@ -747,7 +755,7 @@ protected:
     }
 };
 
-TEST_F(CampaignRecords, AveragesEnterTheCampaignTablesAndTheFileAtOnce)
+TEST_F(CampaignRecordFiles, AveragesEnterTheCampaignTablesAndTheFileAtOnce)
 {
     WriteSettingsFile("[system]\n\n");
     FinishCampaign(5, 901, 12, "Hanako");
@@ -756,11 +764,11 @@ TEST_F(CampaignRecords, AveragesEnterTheCampaignTablesAndTheFileAtOnce)
     ProcessPendingEvents();
     EXPECT_EQ(DialogItemText(CampaignRecordDialog, AveragesLineItem), "Your Score 180  Rest 2.40");
     EXPECT_EQ(Game.Tane, 5);
-    const std::vector<std::string> high = Rows(CampaignRecordDialog, HighScoreListItem);
-    const std::vector<std::string> rest = Rows(CampaignRecordDialog, RestListItem);
-    EXPECT_EQ(Names(CampaignRecordDialog, HighScoreListItem), WithEntry(DefaultNames, 0, "Hanako"));
+    const std::vector<std::string> high = Rows(CampaignRecords.HighScores);
+    const std::vector<std::string> rest = Rows(CampaignRecords.Rests);
+    EXPECT_EQ(Names(CampaignRecords.HighScores), WithEntry(DefaultNames, 0, "Hanako"));
     EXPECT_EQ(ValueOf(high[0]), "180");
-    EXPECT_EQ(Names(CampaignRecordDialog, RestListItem), WithEntry(DefaultNames, 0, "Hanako"));
+    EXPECT_EQ(Names(CampaignRecords.Rests), WithEntry(DefaultNames, 0, "Hanako"));
     EXPECT_EQ(ValueOf(rest[0]), "2.40");
     EXPECT_EQ(ValueOf(rest[1]), "5.00") << "the default rests of campaigns have two decimals";
     EXPECT_TRUE(IsDialogVisible(CampaignRecordDialog));
@@ -774,21 +782,21 @@ TEST_F(CampaignRecords, AveragesEnterTheCampaignTablesAndTheFileAtOnce)
     EXPECT_NE(file.find("[CampaignClear]\r\nHanako " + date + "=2.40\r\nAAA (96/03/20 00:00:00)=5.00\r\n"),
               std::string::npos)
         << file;
-    EXPECT_EQ(CampaignRecordDialogDirty, 0);
+    EXPECT_FALSE(CampaignRecords.Dirty);
 }
 
-TEST_F(CampaignRecords, CampaignWithoutRecordWritesNothing)
+TEST_F(CampaignRecordFiles, CampaignWithoutRecordWritesNothing)
 {
     WriteSettingsFile("[system]\n\n");
     NameDialogLog asked(true);
     FinishCampaign(5, 4, 1000, "");
     EXPECT_TRUE(asked.Prompts.empty());
-    EXPECT_EQ(Names(CampaignRecordDialog, HighScoreListItem), WithEntry(DefaultNames, -1, ""));
+    EXPECT_EQ(Names(CampaignRecords.HighScores), WithEntry(DefaultNames, -1, ""));
     EXPECT_FALSE(IsDialogVisible(CampaignRecordDialog));
     EXPECT_EQ(ReadSettingsBytes(), "[system]\r\n\r\n");
 }
 
-TEST_F(CampaignRecords, NormalRecordSurvivesTheCampaignsWriting)
+TEST_F(CampaignRecordFiles, NormalRecordSurvivesTheCampaignsWriting)
 {
     WriteSettingsFile("[system]\n\n");
     FinishWithName(75, 12, "Taro");
@@ -799,16 +807,16 @@ TEST_F(CampaignRecords, NormalRecordSurvivesTheCampaignsWriting)
     EXPECT_NE(file.find("[S16x12(5)]\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("\r\nTaro ("), std::string::npos) << file;
     EXPECT_NE(file.find("[CampaignScore]\r\nHanako ("), std::string::npos) << file;
-    EXPECT_EQ(RecordDialogDirty, 0);
+    EXPECT_FALSE(SheetRecords.Dirty);
 
     // Both are read back from the file.
     ForgetTables();
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdCampaign, true);
     LoadRecordTables();
-    EXPECT_EQ(Names(CampaignRecordDialog, HighScoreListItem)[0], "Hanako");
-    CheckMenuCommand(CmdCampaign, false);
+    EXPECT_EQ(Names(CampaignRecords.HighScores)[0], "Hanako");
+    SetOptionTick(CmdCampaign, false);
     LoadRecordTables();
-    EXPECT_EQ(Names(RecordDialog, HighScoreListItem)[4], "Taro");
+    EXPECT_EQ(Names(SheetRecords.HighScores)[4], "Taro");
 }
 
 TEST(RecordDate, IsTheLocalTimeInTwoDigitFields)

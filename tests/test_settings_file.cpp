@@ -24,9 +24,8 @@
 
 #include "dialogs/game_number_dialog.h"
 #include "engine/game_state.h"
-#include "files/record_dialogs.h"
 #include "files/record_tables.h"
-#include "files/settings_file.h"
+#include "window/settings_apply.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
@@ -529,9 +528,9 @@ TEST(SettingsFile, RoundTripKeepsEveryOption)
              "AnimIntrvl=70\nAnimMaxNo=24\nFormTop=60\nFormLeft=50\n");
     ASSERT_EQ(Game.SheetSizeX, 20);
     ASSERT_EQ(Game.CellSize, 16);
-    CheckMenuCommand(CmdSound, true);
-    CheckMenuCommand(CmdScoreOption, true);
-    CheckMenuCommand(CmdCampaign, true);
+    SetOptionTick(CmdSound, true);
+    SetOptionTick(CmdScoreOption, true);
+    SetOptionTick(CmdCampaign, true);
     Game.Tane = 6;
     Game.CampaignRest = 7;
     Game.CampaignStage = 20;
@@ -563,9 +562,9 @@ TEST(SettingsFile, RoundTripKeepsEveryOption)
                            "\n"));
 
     // Everything comes back at the next start.
-    CheckMenuCommand(CmdSound, false);
-    CheckMenuCommand(CmdScoreOption, false);
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdSound, false);
+    SetOptionTick(CmdScoreOption, false);
+    SetOptionTick(CmdCampaign, false);
     SoundFolder.clear();
     for (std::string& name : SoundFiles)
         name.clear();
@@ -598,7 +597,7 @@ TEST(SettingsFile, RoundTripKeepsEveryOption)
 
     // Outside a campaign its lines are left out, so the next start has the
     // campaign defaults.
-    CheckMenuCommand(CmdCampaign, false);
+    SetOptionTick(CmdCampaign, false);
     const std::string normal = SaveAndRead();
     EXPECT_NE(normal.find("\r\nCampaign=0\r\n\r\n[Special Number]"), std::string::npos);
     LoadSettings();
@@ -795,7 +794,7 @@ TEST(SettingsFile, SettingsAndRecordsInOneRewrite)
     StartProgramForTest();
     LoadRecordTables();
     const std::string records = "[S" + MatrixText() + "]";
-    InsertListRow(RecordDialog, HighScoreListItem, 0, "New           \t(24/01/02 03:04:05) \t999");
+    SheetRecords.HighScores.insert(SheetRecords.HighScores.begin(), {"New", "(24/01/02 03:04:05)", "999"});
     const char* const absent = nullptr;
     const struct {
         const char* name;
@@ -820,21 +819,21 @@ TEST(SettingsFile, SettingsAndRecordsInOneRewrite)
                 WriteBytes(SettingsPath(), c.old);
         };
         writeOld();
-        RecordDialogDirty = 0;
+        SheetRecords.Dirty = false;
         SaveSettings();
-        RecordDialogDirty = 1;
+        SheetRecords.Dirty = true;
         SaveRecordTables();
         const std::string twoRewrites = ReadBytes(SettingsPath());
         ASSERT_NE(twoRewrites.find(records + "\r\nNew (24/01/02 03:04:05)=999\r\n"), std::string::npos);
 
         writeOld();
-        RecordDialogDirty = 1;
+        SheetRecords.Dirty = true;
         SaveSettings();
-        EXPECT_EQ(RecordDialogDirty, 0);
+        EXPECT_FALSE(SheetRecords.Dirty);
         EXPECT_TRUE(SameText(ReadBytes(SettingsPath()), twoRewrites));
     }
-    DeleteListRow(RecordDialog, HighScoreListItem, 0);
-    RecordDialogDirty = 0;
+    SheetRecords.HighScores.erase(SheetRecords.HighScores.begin());
+    SheetRecords.Dirty = false;
 }
 
 TEST(SettingsRewrite, HeadCarriedSectionsAndTail)

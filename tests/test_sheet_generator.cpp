@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/tile_animation.h"
 #include "window/presenter.h"
 
@@ -22,7 +23,7 @@ protected:
     static void SetUpTestSuite() { StartProgramForTest(); }
     void SetUp() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.HasLoadedGame = false;
         Game.LoadedGamePath.clear();
         Game.CampaignTane = 0;
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        CheckMenuCommand(CmdCampaign, false);
+        SetOptionTick(CmdCampaign, false);
         Game.CampaignTane = 0;
         Game.TileSetType = PlainTiles;
         Game.CellNo = 5;

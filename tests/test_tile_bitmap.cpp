@@ -21,6 +21,7 @@
 #include "platform/test_hooks.h"
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
+#include "tests/support/window_test_support.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
@@ -274,9 +275,9 @@ protected:
             Game.SheetSizeY = 12;
             ResizeToSheet(512, 384);
         }
-        CheckMenuCommand(CmdKinds3, false);
-        CheckMenuCommand(CmdKinds4, false);
-        CheckMenuCommand(CmdKinds5, true);
+        SetOptionTick(CmdKinds3, false);
+        SetOptionTick(CmdKinds4, false);
+        SetOptionTick(CmdKinds5, true);
         Game.CellNo = 5;
         ShowHappenings(StartGame(0));
         ProcessPendingEvents();
@@ -633,7 +634,7 @@ TEST_F(TileBitmapTest, SetCellSizeKeepsTheBoardsPixelSize)
     for (const Case& test : cases) {
         SCOPED_TRACE(std::to_string(test.From) + " to " + std::to_string(test.To));
         for (int size : {32, 16, 8, 4})
-            CheckMenuCommand(command(size), size == test.From);
+            SetOptionTick(command(size), size == test.From);
         Game.CellSize = test.From;
         Game.SheetSizeX = test.Columns;
         Game.SheetSizeY = test.Rows;
@@ -671,8 +672,8 @@ TEST_F(TileBitmapTest, SetCellSizeKeepsTheBoardsPixelSize)
 TEST_F(TileBitmapTest, MichiTakesFifteenMasksAndPlainBringsBackFiveKinds)
 {
     // The player had chosen three kinds.
-    CheckMenuCommand(CmdKinds5, false);
-    CheckMenuCommand(CmdKinds3, true);
+    SetOptionTick(CmdKinds5, false);
+    SetOptionTick(CmdKinds3, true);
     Game.CellNo = 3;
     ShowHappenings(StartGame(0));
 

@@ -3,6 +3,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/keyboard_cursor.h"
+#include "window/option_ticks.h"
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/toolbar_score_bar.h"
@@ -32,7 +33,7 @@ int TopOffset()
 {
     // The offset follows the tick, not the visibility: a toolbar popped up by
     // the Bar Option lies over the board without moving it.
-    return IsMenuCommandChecked(CmdToolBar) ? ToolbarHeight() + BoardTopGap : 0;
+    return Options.ToolBar ? ToolbarHeight() + BoardTopGap : 0;
 }
 
 void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
@@ -148,7 +149,7 @@ void DrawBevel(int x, int y, int width, int height, BevelStyle style)
 void ClearBoardArea()
 {
     const int top = TopOffset();
-    const int scoreBar = IsMenuCommandChecked(CmdScoreBar) ? ScoreBarHeight() : 0;
+    const int scoreBar = Options.ScoreBar ? ScoreBarHeight() : 0;
     const PlatformSize client = ClientSize();
     FillSurfaceRect(WindowSurface, 0, top - 2, client.Width, client.Height - (top - 2) - scoreBar, FaceBrush);
 }
@@ -162,9 +163,9 @@ void ResizeToSheet(int boardWidth, int boardHeight)
     const int frameHeight = window.Height - client.Height;
 
     int extra = 4;
-    if (IsMenuCommandChecked(CmdToolBar))
+    if (Options.ToolBar)
         extra = ToolbarHeight() + 4;
-    if (IsMenuCommandChecked(CmdScoreBar))
+    if (Options.ScoreBar)
         extra += ScoreBarHeight() + IconRowHeight;
 
     ClearBoardArea();
@@ -189,21 +190,17 @@ int SetSheetSize(int columns, int rows)
     const int height = size * rows > MaxBoardHeight ? MaxBoardHeight / size : rows;
     const int preset = SheetPresetCommand(size * columns, size * rows);
 
-    for (int item = CmdSheetSmall; item <= CmdSheetCustomize; ++item) {
-        const bool wasTicked = CheckMenuCommand(item, false);
-        // Choosing the preset already in use changes nothing; a custom size
-        // always applies.
-        if (wasTicked && item == preset && preset != CmdSheetCustomize) {
-            CheckMenuCommand(item, true);
-            return 0;
-        }
-    }
+    // Choosing the preset already in use changes nothing; a custom size
+    // always applies.
+    if (preset == Options.SheetSizeItem && preset != CmdSheetCustomize)
+        return 0;
 
-    CheckMenuCommand(preset, true);
+    Options.SheetSizeItem = preset;
+    ShowOptionTicks();
     Game.SheetSizeX = width;
     Game.SheetSizeY = height;
     ResizeToSheet(size * width, size * height);
-    if (!IsMenuCommandChecked(CmdToolBar))
+    if (!Options.ToolBar)
         ShowToolbar(false);
     return 1;
 }

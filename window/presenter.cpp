@@ -4,12 +4,12 @@
 
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
+#include "dialogs/record_dialogs.h"
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "engine/outward.h"
 #include "engine/sheet_generator.h"
-#include "files/record_dialogs.h"
 #include "files/record_tables.h"
 #include "platform/platform.h"
 #include "sound/sound_events.h"
@@ -69,7 +69,10 @@ void Show(const Happening& happening)
     case HappeningKind::ScoreChanged: UpdateScoreTexts(happening.Score); break;
     case HappeningKind::MoveCountChanged: UpdateMoveCounter(); break;
     case HappeningKind::GroupSizeShown: ShowGroupSizePart(happening.Number); break;
-    case HappeningKind::RecordTablesDue: LoadRecordTables(); break;
+    case HappeningKind::RecordTablesDue:
+        LoadRecordTables();
+        ShowRecordTables();
+        break;
     case HappeningKind::MoveDialogOpened: OpenMoveDialogWindow(); break;
     case HappeningKind::CampaignLeft: ToggleCampaign(); break;
     }

@@ -1,8 +1,11 @@
 #include "window/shell.h"
 
+#include <utility>
+
 #include "dialogs/about_dialog.h"
 #include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
+#include "dialogs/record_dialogs.h"
 #include "dialogs/sheet_size_dialog.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
@@ -11,10 +14,9 @@
 #include "engine/moves.h"
 #include "engine/sheet_generator.h"
 #include "files/file_dialog_record.h"
-#include "files/record_dialogs.h"
 #include "files/record_tables.h"
 #include "files/saved_game.h"
-#include "files/settings_file.h"
+#include "window/settings_apply.h"
 #include "resources/resources.h"
 #include "sound/background_music.h"
 #include "sound/sound_dialog.h"
@@ -24,6 +26,7 @@
 #include "window/tile_animation.h"
 #include "window/tile_bitmap.h"
 #include "window/move_dialog_window.h"
+#include "window/option_ticks.h"
 #include "window/presenter.h"
 #include "window/toolbar_score_bar.h"
 
@@ -123,34 +126,33 @@ void RefitToBars()
 
 void ToolBarCommand()
 {
-    const bool wasTicked = IsMenuCommandChecked(CmdToolBar);
-    CheckMenuCommand(CmdToolBar, !wasTicked);
-    ShowToolbar(!wasTicked);
+    Options.ToolBar = !Options.ToolBar;
+    ShowOptionTicks();
+    ShowToolbar(Options.ToolBar);
     RefitToBars();
 }
 
 void ScoreBarCommand()
 {
-    const bool wasTicked = IsMenuCommandChecked(CmdScoreBar);
-    CheckMenuCommand(CmdScoreBar, !wasTicked);
+    Options.ScoreBar = !Options.ScoreBar;
+    ShowOptionTicks();
     // Shown again, the score bar lays itself out along the bottom edge.
-    ShowScoreBar(!wasTicked);
+    ShowScoreBar(Options.ScoreBar);
     RefitToBars();
 }
 
 void ScoreOptionCommand()
 {
-    CheckMenuCommand(CmdScoreOption, !IsMenuCommandChecked(CmdScoreOption));
+    Options.ScoreOption = !Options.ScoreOption;
+    ShowOptionTicks();
     UpdateScoreTexts();
 }
 
-// Auto and Shift always trade their ticks, whichever is chosen.
+// Auto and Shift always trade places, whichever is chosen.
 void ExchangeBarOptions()
 {
-    const bool autoTicked = IsMenuCommandChecked(CmdAuto);
-    const bool shiftTicked = IsMenuCommandChecked(CmdShift);
-    CheckMenuCommand(CmdAuto, shiftTicked);
-    CheckMenuCommand(CmdShift, autoTicked);
+    std::swap(Options.BarAuto, Options.BarShift);
+    ShowOptionTicks();
 }
 
 void RunCommand(int id, int code)
@@ -234,26 +236,16 @@ void MusicNotification()
     if (MidiPath.empty())
         return;
     // The music loops: when it ends by itself, play it again.
-    if (MusicMode() != "paused" && IsMenuCommandChecked(CmdBgm))
+    if (MusicMode() != "paused" && Options.Bgm)
         RestartMusic();
 }
 
 }  // namespace
 
-bool IsCampaignMode()
-{
-    return IsMenuCommandChecked(CmdCampaign);
-}
-
-bool IsScoreOptionOn()
-{
-    return IsMenuCommandChecked(CmdScoreOption);
-}
-
 void MenuFixUp()
 {
     // A Shift chosen alone stays; anything else becomes Auto.
-    const bool shiftOnly = !IsMenuCommandChecked(CmdAuto) && IsMenuCommandChecked(CmdShift);
+    const bool shiftOnly = !Options.BarAuto && Options.BarShift;
     ApplyBarOptionRule(shiftOnly, false);
 }
 
@@ -354,7 +346,6 @@ bool StartProgram()
     CreateToolbarWindow();
     CreateScoreBarWindow();
     CreateGameNumberDialog();
-    CreateRecordDialogs();
     SetAccelerators(AcceleratorResource, AcceleratorResourceCount);
 
     LoadSettings();
@@ -381,7 +372,7 @@ void ExitProgram()
     if (TileBitmap >= 0 && !TileDib.Block.empty())
         SaveSettings();
 
-    if (FileExists(MidiPath) && IsMenuCommandChecked(CmdBgm))
+    if (FileExists(MidiPath) && Options.Bgm)
         StopMusic();
 
     if (TileBitmap > 0)

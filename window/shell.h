@@ -20,5 +20,3 @@ int MainWindowProcedure(const WindowMessage& message);
 // After every command: grey Bar Option while both bars are on, otherwise keep
 // exactly one of Auto and Shift ticked.
 void MenuFixUp();
-// IsCampaignMode and IsScoreOptionOn, which the rules ask, are declared in
-// engine/outward.h.

@@ -1,7 +1,7 @@
 // What the shell shares with the other rooms: the program's folder, the one
-// file-dialog description, the option ticks the records read, and the
-// orderly exit. files/ and dialogs/ include this rather than window/shell.h,
-// which is the program's entry and window procedure.
+// file-dialog description and the orderly exit. files/ and dialogs/ include
+// this rather than window/shell.h, which is the program's entry and window
+// procedure.
 #pragma once
 
 #include <string>
@@ -16,9 +16,6 @@ extern std::string ProgramDirectory;
 // also carries the tile path: loading the settings leaves the stored Bitmap
 // path in its FileName, and ApplyTileBitmap takes the path from there.
 extern FileDialogRequest FileDialogRecord;
-
-// IsCampaignMode and IsScoreOptionOn, the ticks of Campaign and Score
-// Option, are declared in engine/outward.h.
 
 // Stops the animation, writes Kaitel.ini and the record tables, releases
 // the drawing objects and ends the message loop.

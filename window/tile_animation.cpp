@@ -8,6 +8,7 @@
 #include "window/board_geometry.h"
 #include "window/board_view.h"
 #include "window/keyboard_cursor.h"
+#include "window/option_ticks.h"
 #include "window/tile_bitmap.h"
 
 int AnimIntrvl = 50;
@@ -40,8 +41,8 @@ void DrawGroupFrame(int tileRow)
 // The selection loop pauses whenever something covers or hides the board.
 bool SelectionMustStop()
 {
-    return (IsToolbarVisible() && !IsMenuCommandChecked(CmdToolBar)) ||
-           (IsScoreBarVisible() && !IsMenuCommandChecked(CmdScoreBar)) || IsMainWindowMinimized() ||
+    return (IsToolbarVisible() && !Options.ToolBar) || (IsScoreBarVisible() && !Options.ScoreBar) ||
+           IsMainWindowMinimized() ||
            IsSoundDialogVisible();
 }
 

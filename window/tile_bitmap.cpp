@@ -9,6 +9,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/option_ticks.h"
 #include "window/presenter.h"
 #include "window/shell_shared.h"
 #include "window/tile_animation.h"
@@ -172,9 +173,8 @@ TileChange LoadChosenTiles()
         return TileChange::SameRules;
     }
     if (oldType == MichiTiles) {
-        CheckMenuCommand(CmdKinds3, false);
-        CheckMenuCommand(CmdKinds4, false);
-        CheckMenuCommand(CmdKinds5, true);
+        Options.Kinds = 5;
+        ShowOptionTicks();
         Game.CellNo = 5;
     }
     return TileChange::NewGame;
@@ -200,9 +200,8 @@ int SetCellSize(int size)
     bool misfit = (oldSize * Game.SheetSizeX) % size != 0 || (oldSize * Game.SheetSizeY) % size != 0;
     Game.SheetSizeX = oldSize * Game.SheetSizeX / size;
     Game.SheetSizeY = oldSize * Game.SheetSizeY / size;
-    if (CellSizeCommand(oldSize) != 0)
-        CheckMenuCommand(CellSizeCommand(oldSize), false);
-    CheckMenuCommand(CellSizeCommand(size), true);
+    Options.CellSize = size;
+    ShowOptionTicks();
     Game.CellSize = size;
     ScaleTiles();
     if (misfit)

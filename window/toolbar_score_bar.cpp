@@ -12,6 +12,7 @@
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/board_view.h"
+#include "window/option_ticks.h"
 #include "window/shell_shared.h"
 #include "window/tile_bitmap.h"
 
@@ -94,7 +95,7 @@ void DrawIcon(int x, int y, int width, int sourceX, int sourceY)
 // again otherwise. True when the bar is shown now.
 bool PopUpBar(bool nearEdge, unsigned keys, void (*show)(bool))
 {
-    const bool wanted = IsMenuCommandChecked(CmdAuto) ? nearEdge : keys == KeyShift;
+    const bool wanted = Options.BarAuto ? nearEdge : keys == KeyShift;
     show(wanted);
     return wanted;
 }
@@ -124,17 +125,9 @@ void CreateScoreBarWindow()
 
 void ApplyBarOptionRule(bool shiftWanted, bool clearTicks)
 {
-    if (IsMenuCommandChecked(CmdToolBar) && IsMenuCommandChecked(CmdScoreBar)) {
-        if (clearTicks) {
-            CheckMenuCommand(CmdAuto, false);
-            CheckMenuCommand(CmdShift, false);
-        }
-        EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, false);
-        return;
-    }
-    EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, true);
-    CheckMenuCommand(CmdAuto, !shiftWanted);
-    CheckMenuCommand(CmdShift, shiftWanted);
+    FollowBarOptionRule(Options, shiftWanted, clearTicks);
+    ShowOptionTicks();
+    EnableSubMenu(OptionMenuPosition, BarOptionMenuPosition, !BarOptionGreyed(Options));
 }
 
 void LayOutScoreBarParts(int windowWidth)
@@ -185,7 +178,7 @@ void UpdateScoreTexts(double score)
 
 void DrawScoreIcons(int topOffset)
 {
-    if (!IsMenuCommandChecked(CmdScoreBar))
+    if (!Options.ScoreBar)
         return;
     Game.Busy = 1;
     const int boardBottom = Game.CellSize * Game.SheetSizeY + topOffset;
@@ -224,7 +217,7 @@ void RefreshAutoToolbar()
 {
     // A popped-up toolbar lies over the board, which has just been drawn over
     // it: bring it back on top at once.
-    if (IsMenuCommandChecked(CmdToolBar) || !IsToolbarVisible())
+    if (Options.ToolBar || !IsToolbarVisible())
         return;
     ShowToolbar(false);
     ShowToolbar(true);
@@ -243,9 +236,9 @@ bool BarAutoShow(int, int y, unsigned keys)
     // near; with both bars off and Shift held only the toolbar shows, since
     // the movement ends as soon as a bar is up.
     const int band = Game.CellSize / 4;
-    if (!IsMenuCommandChecked(CmdToolBar) && PopUpBar(y < band, keys, ShowToolbar))
+    if (!Options.ToolBar && PopUpBar(y < band, keys, ShowToolbar))
         return true;
-    if (!IsMenuCommandChecked(CmdScoreBar) &&
+    if (!Options.ScoreBar &&
         PopUpBar(y > Game.CellSize * Game.SheetSizeY - band, keys, ShowScoreBar))
         return true;
     return false;

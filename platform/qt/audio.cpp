@@ -516,12 +516,12 @@ void (*MusicEnded)(int64_t) = nullptr;
 
 double OpenMusicMilliseconds()
 {
-    return Sequencer.Open ? Sequencer.LengthFrames * 1000.0 / DeviceRate : -1;
+    return Sequencer.Open ? static_cast<double>(Sequencer.LengthFrames) * 1000.0 / DeviceRate : -1;
 }
 
 double AudioFramesMilliseconds(int64_t frames)
 {
-    return frames * 1000.0 / DeviceRate;
+    return static_cast<double>(frames) * 1000.0 / DeviceRate;
 }
 
 }  // namespace PlatformInternal

@@ -139,6 +139,7 @@ double MusicPieceMilliseconds()
 std::vector<double> TakeMusicEndPositions()
 {
     std::vector<double> taken;
+    taken.reserve(MusicEndFrames.size());
     for (int64_t frames : MusicEndFrames)
         taken.push_back(AudioFramesMilliseconds(frames));
     MusicEndFrames.clear();

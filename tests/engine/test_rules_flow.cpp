@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/campaign.h"
 #include "engine/game_flow.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
@@ -171,6 +172,47 @@ TEST_F(RuleFlow, ACampaignStageEndsFailedClearedOrLast)
     // Leaving campaign mode is shown by the campaign dialog's toggle.
     EXPECT_TRUE(ended.Has(HappeningKind::CampaignLeft));
     EXPECT_EQ(Game.Tane, 4) << "one past the last stage";
+}
+
+// What the campaign's record dialog shows is the rules' reckoning: the
+// averages over the stages cleared so far, and after the end Tane back on
+// the last stage.
+TEST_F(RuleFlow, TheCampaignStandingCountsTheStagesClearedSoFar)
+{
+    const struct {
+        const char* name;
+        int32_t tane, stages;
+        double scoreSum;
+        int32_t restSum;
+        bool cleared;
+        double averageScore, averageRest;
+        int32_t stage;
+    } cases[] = {
+        {"stage 1: nothing cleared yet", 1, 10, 0, 0, false, 0, 0, 1},
+        {"stage 4 after three stages", 4, 10, 300, 9, true, 100, 3, 4},
+        {"after the end of a ten-stage campaign", 11, 10, 1234, 25, true, 123.4, 2.5, 10},
+        {"a stage past a shortened campaign", 7, 3, 60, 3, true, 10, 0.5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game.Tane = c.tane;
+        Game.CampaignStage = c.stages;
+        Game.CampaignRest = 8;
+        Game.CampaignTane = 123;
+        Game.ScoreSum = c.scoreSum;
+        Game.RestSum = c.restSum;
+        const CampaignStanding standing = TakeCampaignStanding();
+        EXPECT_EQ(standing.StagesCleared, c.cleared);
+        if (c.cleared) {
+            EXPECT_DOUBLE_EQ(standing.Averages.Score, c.averageScore);
+            EXPECT_DOUBLE_EQ(standing.Averages.Rest, c.averageRest);
+        }
+        EXPECT_EQ(standing.Stage, c.stage);
+        EXPECT_EQ(Game.Tane, c.stage) << "Tane stays on the stage shown";
+        EXPECT_EQ(standing.Stages, c.stages);
+        EXPECT_EQ(standing.Rest, 8);
+        EXPECT_EQ(standing.Seed, 123);
+    }
 }
 
 TEST_F(RuleFlow, TheRetryPromptOffersTheSameSheetAgain)

@@ -8,18 +8,20 @@
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "resources/resources.h"
 #include "tests/support/rule_support.h"
+#include "window/option_ticks.h"
 #include "window/shell.h"
 
 void TickCampaign(bool on)
 {
-    CheckMenuCommand(CmdCampaign, on);
+    Options.Campaign = on;
+    ShowOptionTicks();
 }
 
 void TickScoreOption(bool on)
 {
-    CheckMenuCommand(CmdScoreOption, on);
+    Options.ScoreOption = on;
+    ShowOptionTicks();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "engine/options.h"
 #include "engine/outward.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-bool CampaignTicked = false;
-bool ScoreOptionTicked = false;
 bool LogEnabled = false;
 std::vector<std::string> CallLog;
 std::deque<int> MessageBoxAnswers;
@@ -49,8 +48,7 @@ int Answer(const std::string& text, const char* caption, bool yesNo)
 
 void ResetQuietOutward()
 {
-    CampaignTicked = false;
-    ScoreOptionTicked = false;
+    Options = OptionRecord{};
     LogEnabled = false;
     CallLog.clear();
     MessageBoxAnswers.clear();
@@ -69,14 +67,15 @@ std::vector<std::string> TakeOutwardLog()
     return log;
 }
 
+// Without a window the options have no ticks to show.
 void TickCampaign(bool on)
 {
-    CampaignTicked = on;
+    Options.Campaign = on;
 }
 
 void TickScoreOption(bool on)
 {
-    ScoreOptionTicked = on;
+    Options.ScoreOption = on;
 }
 
 // The test hooks the rule tests share with the whole game.
@@ -90,16 +89,6 @@ std::vector<MessageBoxRecord> TakeMessageBoxLog()
     std::vector<MessageBoxRecord> log;
     log.swap(MessageBoxLog);
     return log;
-}
-
-bool IsCampaignMode()
-{
-    return CampaignTicked;
-}
-
-bool IsScoreOptionOn()
-{
-    return ScoreOptionTicked;
 }
 
 bool AskPlayer(GameMessage message, Happenings& shownFirst, int stage, int stages)

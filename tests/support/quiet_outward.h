@@ -1,13 +1,12 @@
 // The quiet stand-in of engine/outward.h: every name the rules ask outside
 // engine/, answered without a window or files, so that the rule tests and
-// the benchmarks link the engine alone. It keeps the option ticks and, while
-// asked to, a log of the questions in the order the rules asked them.
+// the benchmarks link the engine alone. It keeps, while asked to, a log of the questions in the order the rules asked them.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Forgets the ticks, the queued answers and the logs.
+// Forgets the options, the queued answers and the logs.
 void ResetQuietOutward();
 
 // Records each outward call by its name ("AskPlayer(SameSheetAgain)",

@@ -4,7 +4,7 @@
 // through the test hooks of platform/test_hooks.h in both.
 #pragma once
 
-// Ticks or unticks the Campaign and Score Option items (the options the
-// rules read).
+// Switches the Campaign and Score Option options (the ones the rules read)
+// on or off, with their ticks where there is a menu.
 void TickCampaign(bool on);
 void TickScoreOption(bool on);

@@ -10,6 +10,8 @@
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "tests/support/test_support.h"
+#include "resources/resources.h"
+#include "window/option_ticks.h"
 #include "window/shell.h"
 
 void SendCommand(int id)
@@ -19,6 +21,37 @@ void SendCommand(int id)
     message.Id = id;
     MainWindowProcedure(message);
     ProcessPendingEvents();
+}
+
+void SetOptionTick(int command, bool ticked)
+{
+    const auto pick = [ticked](int& ticks, int value) {
+        if (ticked)
+            ticks = value;
+        else if (ticks == value)
+            ticks = 0;
+    };
+    switch (command) {
+    case CmdToolBar: Options.ToolBar = ticked; break;
+    case CmdScoreBar: Options.ScoreBar = ticked; break;
+    case CmdScoreOption: Options.ScoreOption = ticked; break;
+    case CmdAuto: Options.BarAuto = ticked; break;
+    case CmdShift: Options.BarShift = ticked; break;
+    case CmdSound: Options.Sound = ticked; break;
+    case CmdBgm: Options.Bgm = ticked; break;
+    case CmdCampaign: Options.Campaign = ticked; break;
+    case CmdKinds3:
+    case CmdKinds4:
+    case CmdKinds5: pick(Options.Kinds, 3 + command - CmdKinds3); break;
+    default:
+        if (command >= CmdSheetSmall && command <= CmdSheetCustomize)
+            pick(Options.SheetSizeItem, command);
+        for (const CellSizeItem& item : CellSizeItems)
+            if (item.Command == command)
+                pick(Options.CellSize, item.Size);
+        break;
+    }
+    ShowOptionTicks();
 }
 
 void PlayLargestGroup()

@@ -17,6 +17,11 @@ class QScrollBar;
 // A menu or toolbar command to the main window, then what it set going.
 void SendCommand(int id);
 
+// Sets the option a menu item's tick shows, without its command: the options
+// record first, then the ticks shown from it. Unticking a size or kind count
+// that is not the ticked one changes nothing.
+void SetOptionTick(int command, bool ticked);
+
 // A move on the board as a player makes it: a click on the largest group.
 // Fails the test when no group of two is left.
 void PlayLargestGroup();

@@ -1,5 +1,6 @@
 // The few values of the program's shell that the file code reads, for the
-// fuzz targets that link the file code alone, without the window.
+// file tests and the fuzz targets that link the file code alone, without
+// the window.
 #include <string>
 
 #include "window/shell_shared.h"
