@@ -4,7 +4,9 @@
 // reading and opening a saved game of the full sheet, refusing a huge one,
 // a step of the keyboard cursor; the desktop layer's own copies of every
 // cell into the window, a dialog made and filled, and the option dialogs
-// opened.
+// opened; and the player's actions through real events with the repaint
+// that shows them: hover, click, Undo by the right button, Redo, the move
+// history's jumps, a full redraw.
 //
 //   kaitel_bench_window --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <QApplication>
@@ -159,6 +161,142 @@ void BM_KeyboardCursorStep(benchmark::State& state)
     KeyboardCursorFollowPointer(-1, -1);
 }
 
+// What a player's action costs as the player sees it: the real pointer or
+// button event through the window procedure, then the turn of the event loop
+// that shows what it drew (the board, the score bar and the move counter).
+
+// A cell outside the largest group, of another group.
+CellRef OtherGroup(const CellRef& largest)
+{
+    MarkGroup(largest.X, largest.Y);
+    CellRef other = {-1, -1, 0};
+    for (int x = 0; x < Game.SheetSizeX && other.X < 0; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y)
+            if (Game.Cells[x][y] != 0 && !IsMarked(Game.Cells[x][y])) {
+                other = {x, y, 0};
+                break;
+            }
+    return other;
+}
+
+// The pointer moving back and forth between the largest group and another:
+// each movement unmarks one group, marks the other and shows its size.
+void BM_HoverBetweenGroups(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    const CellRef largest = FindLargestGroup();
+    const CellRef other = OtherGroup(largest);
+    ProcessPendingEvents();
+    bool there = false;
+    for (auto _ : state) {
+        const CellRef& to = there ? largest : other;
+        MoveToCell(to.X, to.Y);
+        there = !there;
+    }
+    state.counters["group"] = largest.Size;
+}
+
+// A left click removing the largest group, the pointer already over it.
+void BM_ClickLargestGroup(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    const CellRef cell = FindLargestGroup();
+    static uint8_t saved[Columns][Rows];
+    int32_t savedCounts[6];
+    std::memcpy(saved, Game.Cells, sizeof saved);
+    std::memcpy(savedCounts, Game.Counts, sizeof savedCounts);
+    const int x = CellCentreX(cell.X), y = CellCentreY(cell.Y);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(Game.Cells, saved, sizeof saved);
+        std::memcpy(Game.Counts, savedCounts, sizeof savedCounts);
+        Game.MarkBox = {0, 0, 0, 0};
+        Game.MovePos = Game.MoveCount = 0;
+        Game.Score = 0;
+        DrawAllCells(TopOffset());
+        MoveToCell(cell.X, cell.Y);
+        state.ResumeTiming();
+        SendMouseButton(x, y, false, true);
+        SendMouseButton(x, y, false, false);
+        ProcessPendingEvents();
+    }
+    state.counters["group"] = cell.Size;
+    if (Game.MovePos != 1)
+        state.SkipWithError("the group was not removed");
+}
+
+// Undo by the right button and Redo after the given number of moves (the
+// second argument; 0: the last move of a game played to its end).
+int PlayTo(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    const int wanted = int(state.range(1));
+    const int made = PlayLargestGroups(wanted == 0 ? MoveHistoryCapacity : wanted);
+    if (wanted != 0 && made != wanted)
+        state.SkipWithError("the game ended before its moves");
+    DrawAllCells(TopOffset());
+    ProcessPendingEvents();
+    state.counters["moves"] = made;
+    return made;
+}
+
+void BM_UndoByRightButton(benchmark::State& state)
+{
+    const int moves = PlayTo(state);
+    const int x = CellCentreX(0), y = CellCentreY(0);
+    for (auto _ : state) {
+        SendMouseButton(x, y, true, true);
+        ProcessPendingEvents();
+        state.PauseTiming();
+        SendMouseButton(x, y, true, false);
+        RedoMove();
+        ProcessPendingEvents();
+        state.ResumeTiming();
+    }
+    if (Game.MovePos != moves)
+        state.SkipWithError("the move was not taken back and redone");
+}
+
+void BM_Redo(benchmark::State& state)
+{
+    const int moves = PlayTo(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        UndoMove();
+        ProcessPendingEvents();
+        state.ResumeTiming();
+        RedoMove();
+        ProcessPendingEvents();
+    }
+    if (Game.MovePos != moves)
+        state.SkipWithError("the move was not redone");
+}
+
+// The move history's jumps, shown: back to move 0 and forward to the last.
+void BM_MoveDialogJumpShown(benchmark::State& state)
+{
+    const int moves = PlayTo(state);
+    const bool forward = state.range(2) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GoToMove(forward ? 0 : moves);
+        ProcessPendingEvents();
+        state.ResumeTiming();
+        GoToMove(forward ? moves : 0);
+        ProcessPendingEvents();
+    }
+}
+
+// A full redraw, shown.
+void BM_DrawAllCellsShown(benchmark::State& state)
+{
+    UseLargestSheet(TileSetOf(state));
+    for (auto _ : state) {
+        DrawAllCells(TopOffset());
+        ProcessPendingEvents();
+    }
+}
+
 // 32000 cells of 4 pixels copied into the window and shown, through the
 // desktop layer alone: the largest sheet's full redraw.
 void BM_CopyEveryCellIntoTheWindow(benchmark::State& state)
@@ -273,6 +411,17 @@ void BM_OptionDialog(benchmark::State& state)
 }
 
 BENCHMARK(BM_DrawAllCells)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawAllCellsShown)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoverBetweenGroups)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClickLargestGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Arguments: tile set (0 Plain, 1 Michi), moves made (0: a whole game).
+BENCHMARK(BM_UndoByRightButton)->Args({0, 1000})->Args({1, 1000})->Args({1, 2000})->Args({0, 0})->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redo)->Args({0, 1000})->Args({1, 1000})->Args({1, 2000})->Args({0, 0})->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
+// The third argument: 0 back to move 0, 1 forward to the last move.
+BENCHMARK(BM_MoveDialogJumpShown)->Args({0, 0, 0})->Args({0, 0, 1})->Args({1, 0, 0})->Args({1, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveGameWriting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGameReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSavedGame)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -300,6 +449,7 @@ int RunBenchmarks()
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     BenchArgc = argc;
     BenchArgv = argv;
     return RunPlatformProgram(argc, argv, RunBenchmarks);

@@ -227,6 +227,15 @@ PlatformSize SurfaceSize(SurfaceId surface);
 // Exact pixel copy of a w x h rectangle.
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h,
                      SurfaceId source, int sx, int sy);
+// Many copies of one size at once, as the board draws its cells: the same
+// pixels as a CopySurfaceRect of each in turn, in order, at a fraction of the
+// cost. Each copy is clipped on its own.
+struct CellCopy {
+    int DestinationX, DestinationY;
+    int SourceX, SourceY;
+};
+void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h,
+                      const CellCopy* copies, size_t count);
 void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour);
 // One-pixel line from (x0, y0) toward (x1, y1): the start point is drawn, the
 // end point is not.

@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QRawFont>
+#include <QScreen>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -314,6 +316,59 @@ TEST(PlatformSurfaces, OverlappingCopyWithinOneSurfaceMovesTheOriginalPixels)
     }
 }
 
+// A batch of copies must leave exactly what the same copies one by one
+// leave: every cell size the board uses and one it does not, cells inside,
+// cut by either surface's edges, and wholly outside.
+TEST(PlatformSurfaces, BatchedCellsCopyAsSingleCopiesDo)
+{
+    SurfaceId source = PatternSurface(70, 40);
+    for (const int size : {4, 8, 16, 32, 5}) {
+        SCOPED_TRACE(size);
+        const std::vector<CellCopy> copies = {
+            {0, 0, size, 0},
+            {size, 2 * size > 40 - size ? 0 : size, 2 * size, 0},
+            {-size / 2, 3, 0, size / 2},                 // past the destination's left
+            {50 - size / 2, 30 - size / 2, 3, 4},        // past its right and bottom
+            {7, 9, 70 - size / 2, 40 - size / 2},        // past the source's right and bottom
+            {11, 1, -3, -2},                             // before the source's origin
+            {100, 100, 0, 0},                            // outside
+            {INT_MIN, INT_MAX, INT_MAX, INT_MIN},        // absurd
+        };
+        SurfaceId one = CreateSurface(50, 30), batch = CreateSurface(50, 30);
+        FillSurfaceRect(one, 0, 0, 50, 30, MakeColour(1, 2, 3));
+        FillSurfaceRect(batch, 0, 0, 50, 30, MakeColour(1, 2, 3));
+        for (const CellCopy& c : copies)
+            CopySurfaceRect(one, c.DestinationX, c.DestinationY, size, size, source, c.SourceX, c.SourceY);
+        CopySurfaceCells(batch, source, size, size, copies.data(), copies.size());
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 50; ++x)
+                ASSERT_EQ(SurfacePixel(batch, x, y), SurfacePixel(one, x, y)) << "at " << x << "," << y;
+        // Something was copied at all, so that the comparison means something.
+        EXPECT_EQ(SurfacePixel(batch, 0, 0), MakeColour(size, 0, 77));
+        DeleteSurface(one);
+        DeleteSurface(batch);
+    }
+    CopySurfaceCells(WindowSurface + 12345, source, 4, 4, nullptr, 3);  // nothing to copy: harmless
+    DeleteSurface(source);
+}
+
+// Within one surface the copies run in order: a later copy reads what an
+// earlier one wrote.
+TEST(PlatformSurfaces, BatchedCellsWithinOneSurfaceRunInOrder)
+{
+    SurfaceId one = PatternSurface(20, 20), batch = PatternSurface(20, 20);
+    const CellCopy copies[] = {{4, 4, 0, 0}, {8, 8, 4, 4}, {9, 6, 8, 8}};
+    for (const CellCopy& c : copies)
+        CopySurfaceRect(one, c.DestinationX, c.DestinationY, 4, 4, one, c.SourceX, c.SourceY);
+    CopySurfaceCells(batch, batch, 4, 4, copies, 3);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(SurfacePixel(batch, x, y), SurfacePixel(one, x, y)) << "at " << x << "," << y;
+    EXPECT_EQ(SurfacePixel(batch, 9, 6), MakeColour(0, 0, 77)) << "the first cell travelled twice";
+    DeleteSurface(one);
+    DeleteSurface(batch);
+}
+
 TEST(PlatformSurfaces, FillIsClipped)
 {
     struct Case {
@@ -411,6 +466,58 @@ TEST(PlatformSurfaces, CopyLogRecordsOnlyCopiesIntoTheWindow)
     EnableCopyLog(false);
     DeleteSurface(source);
     DeleteSurface(other);
+}
+
+// The log names every cell of a batch into the window, as asked and in
+// order, so that the tests of what the board draws see each cell.
+TEST(PlatformSurfaces, CopyLogRecordsEveryCellOfABatch)
+{
+    EnsureMainWindow();
+    SurfaceId source = PatternSurface(8, 8);
+    SurfaceId other = CreateSurface(8, 8);
+    const CellCopy copies[] = {{10, 20, 4, 0}, {-2, 30, 0, 4}, {14, 20, 4, 4}};
+    EnableCopyLog(true);
+    CopySurfaceCells(WindowSurface, source, 4, 4, copies, 3);
+    CopySurfaceCells(other, source, 4, 4, copies, 3);
+    std::vector<SurfaceCopyRecord> log = TakeCopyLog();
+    EnableCopyLog(false);
+    ASSERT_EQ(log.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log[i].DestinationX, copies[i].DestinationX);
+        EXPECT_EQ(log[i].DestinationY, copies[i].DestinationY);
+        EXPECT_EQ(log[i].Width, 4);
+        EXPECT_EQ(log[i].Height, 4);
+        EXPECT_EQ(log[i].Source, source);
+        EXPECT_EQ(log[i].SourceX, copies[i].SourceX);
+        EXPECT_EQ(log[i].SourceY, copies[i].SourceY);
+    }
+    DeleteSurface(source);
+    DeleteSurface(other);
+}
+
+// A batch drawn into the back buffer reaches the screen without a paint
+// request, like a single copy: the area it covered is shown.
+TEST(PlatformSurfaces, BatchedCellsShowOnScreen)
+{
+    EnsureMainWindow();
+    SizeClient(300, 200);
+    ShowWindowAndSettle();
+    FillSurfaceRect(WindowSurface, 0, 0, 300, 200, MakeColour(9, 9, 9));
+    ProcessPendingEvents();
+    SurfaceId source = PatternSurface(8, 8);
+    const CellCopy copies[] = {{10, 10, 0, 0}, {250, 150, 4, 4}};
+    Received.clear();
+    CopySurfaceCells(WindowSurface, source, 4, 4, copies, 2);
+    ProcessPendingEvents();
+    EXPECT_TRUE(TakeMessages(MessageKind::Paint).empty());
+    // What the screen holds, not a fresh rendering of the widgets.
+    QImage screen = Frame()->screen()->grabWindow(Frame()->winId()).toImage();
+    const int menuHeight = MainWindowSize().Height - ClientSize().Height;
+    EXPECT_EQ(screen.pixel(10, menuHeight + 10) & 0xFFFFFF, MakeColour(0, 0, 77));
+    EXPECT_EQ(screen.pixel(253, menuHeight + 153) & 0xFFFFFF, MakeColour(7, 7, 77));
+    EXPECT_EQ(screen.pixel(254, menuHeight + 154) & 0xFFFFFF, MakeColour(9, 9, 9));
+    DeleteSurface(source);
 }
 
 // Its time is measured by kaitel_bench_window (BM_CopyEveryCellIntoTheWindow).
@@ -1336,6 +1443,152 @@ TEST(PlatformBars, ScoreBarPartsTextsAndPlace)
     std::filesystem::remove(shot);
     EXPECT_EQ(image.size(), QSize(MainWindowSize().Width, MainWindowSize().Height));
     ShowScoreBar(false);
+}
+
+// The score bar's widget, found by where it lies.
+QWidget* ScoreBarWidget()
+{
+    for (QWidget* child : Frame()->findChildren<QWidget*>())
+        if (child->isVisible() && child->y() > 0 && child->height() == ScoreBarHeight() &&
+            child->parentWidget() != Frame() && child->width() == ClientSize().Width)
+            return child;
+    return nullptr;
+}
+
+// What the screen shows of a widget, not a fresh rendering of it.
+QImage OnScreen(QWidget* widget)
+{
+    const QPoint at = widget->mapTo(Frame(), QPoint(0, 0));
+    return Frame()->screen()->grabWindow(Frame()->winId()).toImage().copy(QRect(at, widget->size()));
+}
+
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> Rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// A part whose text changes repaints alone; a text set again unchanged
+// repaints nothing; and after a run of such changes, narrow parts and a new
+// layout the bar shows exactly what a new bar given the same parts and texts
+// shows.
+TEST(PlatformBars, ScoreBarRepaintsOnlyThePartThatChanged)
+{
+    EnsureMainWindow();
+    SizeClient(516, 462);
+    ShowWindowAndSettle();
+    CreateScoreBar(ScoreBarId);
+    ShowScoreBar(true);
+    const int edges[7] = {60, 120, 180, 240, 300, 360, 440};
+    SetScoreBarParts(edges, 7);
+    const char* const first[7] = {"12", "34", "56", " ", " ", "3", "1234"};
+    for (int part = 0; part < 7; ++part)
+        SetScoreBarText(part, first[part]);
+    ProcessPendingEvents();
+    QWidget* bar = ScoreBarWidget();
+    ASSERT_NE(bar, nullptr);
+
+    struct Case {
+        const char* Name;
+        int Part;
+        const char* Text;
+        bool Repaints;
+    };
+    const Case cases[] = {
+        {"the same group size again", 5, "3", false},
+        {"a new group size", 5, "17", true},
+        {"the same score again", 6, "1234", false},
+        {"a new score", 6, "1523", true},
+        {"a count too wide for its part", 0, "123456789012345678901234567890", true},
+        {"a kind count falling", 1, "33", true},
+        {"the group size cleared", 5, " ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PaintLog log(bar);
+        SetScoreBarText(c.Part, c.Text);
+        ProcessPendingEvents();
+        EXPECT_EQ(ScoreBarText(c.Part), c.Text);
+        if (!c.Repaints) {
+            EXPECT_TRUE(log.Rects.empty());
+            continue;
+        }
+        ASSERT_FALSE(log.Rects.empty());
+        const QRect part(c.Part == 0 ? 0 : edges[c.Part - 1], 0, edges[c.Part] - (c.Part == 0 ? 0 : edges[c.Part - 1]),
+                         bar->height());
+        for (const QRect& rect : log.Rects)
+            EXPECT_TRUE(part.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x"
+                                             << rect.height();
+    }
+    EXPECT_NE(ScoreBarShownText(0), "123456789012345678901234567890") << "too wide even at the smallest size";
+    SetScoreBarText(0, "12");
+    EXPECT_EQ(ScoreBarShownText(0), "12") << "a text that fits again shows whole";
+    SetScoreBarText(0, "1234567890123");
+    EXPECT_EQ(ScoreBarShownText(0), "1234567890123") << "made smaller, it fits whole";
+    const int wide[7] = {200, 220, 240, 260, 280, 300, 380};
+    SetScoreBarParts(wide, 7);
+    EXPECT_EQ(ScoreBarShownText(0), "1234567890123") << "a wider part shows it whole";
+    SetScoreBarParts(edges, 7);
+    ProcessPendingEvents();
+    const QImage shown = OnScreen(bar);
+
+    const char* const last[7] = {"1234567890123", "33", "56", " ", " ", " ", "1523"};
+    CreateScoreBar(ScoreBarId);
+    ShowScoreBar(true);
+    SetScoreBarParts(edges, 7);
+    for (int part = 0; part < 7; ++part)
+        SetScoreBarText(part, last[part]);
+    ProcessPendingEvents();
+    QWidget* fresh = ScoreBarWidget();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, bar);
+    EXPECT_TRUE(OnScreen(fresh) == shown);
+    ShowScoreBar(false);
+}
+
+// The move counter set to the text it shows does nothing (every paint of
+// the board sets it); a new text shows.
+TEST(PlatformBars, MoveCounterSetToItsOwnTextRepaintsNothing)
+{
+    EnsureMainWindow();
+    SizeClient(516, 462);
+    ShowWindowAndSettle();
+    CreateToolbar(ToolbarId, MoveCounterId, nullptr, 0, nullptr, 0, nullptr, 0);
+    ShowToolbar(true);
+    PlaceMoveCounter(142, 5, 120, 19);
+    SetMoveCounterText("1(4) Click");
+    ProcessPendingEvents();
+    QLineEdit* counter = Frame()->findChild<QLineEdit*>();
+    ASSERT_NE(counter, nullptr);
+    struct Case {
+        const char* Text;
+        bool Repaints;
+    };
+    for (const Case& c : {Case{"1(4) Click", false}, Case{"2(4) Clicks", true}, Case{"2(4) Clicks", false}}) {
+        SCOPED_TRACE(c.Text);
+        PaintLog log(counter);
+        SetMoveCounterText(c.Text);
+        ProcessPendingEvents();
+        EXPECT_EQ(MoveCounterText(), c.Text);
+        EXPECT_EQ(counter->text().toStdString(), c.Text);
+        EXPECT_EQ(log.Rects.empty(), !c.Repaints);
+    }
+    // A new toolbar's counter starts empty, whatever the old one showed.
+    CreateToolbar(ToolbarId, MoveCounterId, nullptr, 0, nullptr, 0, nullptr, 0);
+    ShowToolbar(true);
+    SetMoveCounterText("2(4) Clicks");
+    QLineEdit* renewed = Frame()->findChild<QLineEdit*>();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(renewed->text().toStdString(), "2(4) Clicks");
+    ShowToolbar(false);
 }
 
 TEST(PlatformStretch, DibStretchesIntoSurfaceClipped)

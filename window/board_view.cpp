@@ -1,5 +1,7 @@
 #include "window/board_view.h"
 
+#include <vector>
+
 #include "resources/resources.h"
 #include "window/board_geometry.h"
 #include "window/keyboard_cursor.h"
@@ -18,6 +20,31 @@ namespace {
 int Clamp(int value, int low, int high)
 {
     return value < low ? low : (value > high ? high : value);
+}
+
+// The cells of one redraw, gathered and then drawn in one call.
+std::vector<CellCopy> CellBatch;
+
+void AddToBatch(int column, int row, int topOffset)
+{
+    const int size = Game.CellSize;
+    int sourceColumn = 0;
+    int sourceRow = 0;
+    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
+    CellBatch.push_back({BoardLeft + column * size, topOffset + row * size, sourceColumn * size, sourceRow * size});
+}
+
+void DrawBatch()
+{
+    const int size = Game.CellSize;
+    CopySurfaceCells(WindowSurface, TileBitmap, size, size, CellBatch.data(), CellBatch.size());
+    CellBatch.clear();
+}
+
+// The cell the keyboard cursor's frame is drawn in, were it shown.
+CellPosition CursorCell()
+{
+    return {Clamp(KeyboardCursor.Column, 0, Game.SheetSizeX - 1), Clamp(KeyboardCursor.Row, 0, Game.SheetSizeY - 1)};
 }
 
 }  // namespace
@@ -99,7 +126,10 @@ void DrawAllCells(int topOffset)
     Game.Busy = 1;
     for (int column = 0; column < Game.SheetSizeX; ++column)
         for (int row = 0; row < Game.SheetSizeY; ++row)
-            DrawCell(column, row, topOffset);
+            AddToBatch(column, row, topOffset);
+    DrawBatch();
+    const CellPosition cursor = CursorCell();
+    DrawKeyboardCursorOver(cursor.Column, cursor.Row, topOffset);
     Game.Busy = 0;
 }
 
@@ -124,8 +154,15 @@ void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int last
         const uint8_t* before = snapshot[column];
         for (int row = 0; row < rows; ++row)
             if (now[row] != before[row])
-                DrawCell(column, row, top);
+                AddToBatch(column, row, top);
     }
+    DrawBatch();
+    // The cursor's frame lies inside its cell: drawn again over it only when
+    // the cell was.
+    const CellPosition cursor = CursorCell();
+    if (KeyboardCursorShown && cursor.Row >= 0 && cursor.Column >= firstColumn && cursor.Column <= lastColumn &&
+        Game.Cells[cursor.Column][cursor.Row] != snapshot[cursor.Column][cursor.Row])
+        DrawKeyboardCursorOver(cursor.Column, cursor.Row, top);
 }
 
 void DrawFrame(int topOffset)

@@ -453,6 +453,13 @@ void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, Surfac
     }
 }
 
+void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, const CellCopy* copies, size_t count)
+{
+    for (size_t i = 0; copies && i < count; ++i)
+        CopySurfaceRect(destination, copies[i].DestinationX, copies[i].DestinationY, w, h, source,
+                        copies[i].SourceX, copies[i].SourceY);
+}
+
 void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour)
 {
     Surface* s = FindSurface(surface);

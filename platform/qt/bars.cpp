@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -111,6 +112,9 @@ protected:
 class MoveCounterEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+    // The text last set: every paint of the board sets it again, and the
+    // field lays its text out anew on each setText, changed or not.
+    std::string Shown;
 
 protected:
     void focusInEvent(QFocusEvent* event) override
@@ -126,7 +130,7 @@ class ScoreBar : public QWidget {
 public:
     explicit ScoreBar(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
     std::vector<int> Edges;
-    std::vector<QString> Texts;
+    std::vector<std::string> Texts;  // as the game set them
 
     // The panel of part i, empty when the part has no room.
     QRect Panel(size_t i) const
@@ -142,38 +146,44 @@ public:
     }
     static QRect Inside(const QRect& panel) { return panel.adjusted(3, 1, -2, -1); }
 
-    // The font part i is drawn in: the bar's own, or, for a figure too wide
-    // for its part (a count of thousands in a narrow window, the score of a
-    // huge group), the same font made smaller until the figure fits whole.
-    QFont PartFont(size_t i) const
+    void SetText(size_t i, const std::string& text)
     {
-        QFont shown = font();
-        const QRect panel = Panel(i);
-        if (panel.isEmpty() || i >= Texts.size())
-            return shown;
-        const int room = Inside(panel).width();
-        int size = QFontInfo(shown).pixelSize();
-        while (size > MinFigurePixels && QFontMetrics(shown).horizontalAdvance(Texts[i]) > room)
-            shown.setPixelSize(--size);
-        return shown;
+        if (i >= Texts.size())
+            Texts.resize(i + 1);
+        else if (Texts[i] == text)
+            return;
+        Texts[i] = text;
+        if (i < Fits.size())
+            Fits[i].Valid = false;
+        // Only this part's panel: hovering changes the group size alone.
+        update(Panel(i));
     }
+
+    void SetEdges(std::vector<int> edges)
+    {
+        if (edges == Edges)
+            return;
+        Edges = std::move(edges);
+        if (Texts.size() < Edges.size())
+            Texts.resize(Edges.size());
+        update();
+    }
+
+    // The font of part i: the bar's own, or, for a figure too wide for its
+    // part (a count of thousands in a narrow window, the score of a huge
+    // group), the same font made smaller until the figure fits whole.
+    const QFont& PartFont(size_t i) const { return Fit(i).Font; }
 
     // The text of part i as it is drawn.
-    QString ShownText(size_t i) const
-    {
-        const QRect panel = Panel(i);
-        if (panel.isEmpty() || i >= Texts.size())
-            return QString();
-        return QFontMetrics(PartFont(i)).elidedText(Texts[i], Qt::ElideRight, Inside(panel).width());
-    }
+    const QString& ShownText(size_t i) const { return Fit(i).Shown; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         for (size_t i = 0; i < Edges.size(); ++i) {
             const QRect panel = Panel(i);
-            if (panel.isEmpty())
+            if (panel.isEmpty() || !panel.intersects(event->rect()))
                 continue;
             qDrawShadePanel(&painter, panel, palette(), true, 1);
             if (i < Texts.size()) {
@@ -184,6 +194,13 @@ protected:
         }
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            Fits.clear();
+        QWidget::changeEvent(event);
+    }
+
     // A press on the bar is the bar's own: it must not fall through to the
     // board below, where a right-button press takes back a move.
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -192,6 +209,43 @@ protected:
     {
         if (event->button() == Qt::RightButton)
             SendRightClick(ScoreBarControlId);
+    }
+
+private:
+    // A part's font and shown text, kept until its text or its room changes:
+    // measuring them is most of the cost of a repaint.
+    struct Fitted {
+        bool Valid = false;
+        int Room = 0;
+        QFont Font;
+        QString Shown;
+    };
+    mutable std::vector<Fitted> Fits;
+
+    const Fitted& Fit(size_t i) const
+    {
+        if (Fits.size() <= i)
+            Fits.resize(i + 1);
+        Fitted& fit = Fits[i];
+        const QRect panel = Panel(i);
+        const int room = panel.isEmpty() ? -1 : Inside(panel).width();
+        if (fit.Valid && fit.Room == room)
+            return fit;
+        fit.Valid = true;
+        fit.Room = room;
+        fit.Font = font();
+        fit.Shown.clear();
+        if (room < 0 || i >= Texts.size())
+            return fit;
+        const QString text = FromUtf8(Texts[i]);
+        int size = QFontInfo(fit.Font).pixelSize();
+        QFontMetrics metrics(fit.Font);
+        while (size > MinFigurePixels && metrics.horizontalAdvance(text) > room) {
+            fit.Font.setPixelSize(--size);
+            metrics = QFontMetrics(fit.Font);
+        }
+        fit.Shown = metrics.elidedText(text, Qt::ElideRight, room);
+        return fit;
     }
 };
 
@@ -349,8 +403,10 @@ void PlaceMoveCounter(int x, int y, int width, int height)
 
 void SetMoveCounterText(const std::string& text)
 {
-    if (MoveCounter)
-        MoveCounter->setText(FromUtf8(text));
+    if (!MoveCounter || MoveCounter->Shown == text)
+        return;
+    MoveCounter->Shown = text;
+    MoveCounter->setText(FromUtf8(text));
 }
 
 std::string MoveCounterText()
@@ -403,20 +459,14 @@ void SetScoreBarParts(const int* rightEdges, int count)
     if (!TheScoreBar)
         return;
     count = std::clamp(count, 0, MaxScoreBarParts);
-    TheScoreBar->Edges.assign(rightEdges ? rightEdges : nullptr, rightEdges ? rightEdges + count : nullptr);
-    if (TheScoreBar->Texts.size() < TheScoreBar->Edges.size())
-        TheScoreBar->Texts.resize(TheScoreBar->Edges.size());
-    TheScoreBar->update();
+    TheScoreBar->SetEdges(rightEdges ? std::vector<int>(rightEdges, rightEdges + count) : std::vector<int>());
 }
 
 void SetScoreBarText(int part, const std::string& text)
 {
     if (!TheScoreBar || part < 0 || part >= MaxScoreBarParts)
         return;
-    if (size_t(part) >= TheScoreBar->Texts.size())
-        TheScoreBar->Texts.resize(size_t(part) + 1);
-    TheScoreBar->Texts[size_t(part)] = FromUtf8(text);
-    TheScoreBar->update();
+    TheScoreBar->SetText(size_t(part), text);
 }
 
 std::string PlatformInternal::ScoreBarPartShown(int part)
@@ -430,5 +480,5 @@ std::string ScoreBarText(int part)
 {
     if (!TheScoreBar || part < 0 || size_t(part) >= TheScoreBar->Texts.size())
         return std::string();
-    return ToUtf8(TheScoreBar->Texts[size_t(part)]);
+    return TheScoreBar->Texts[size_t(part)];
 }

@@ -185,13 +185,27 @@ bool GetRawSurface(SurfaceId surface, RawSurface& raw)
 
 }  // namespace
 
-void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
+namespace {
+
+// The area a copy drew, in destination pixels; empty when clipped away.
+struct DrawnArea {
+    int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    void Add(int64_t left, int64_t top, int64_t right, int64_t bottom)
+    {
+        if (Empty()) {
+            *this = {left, top, right, bottom};
+            return;
+        }
+        Left = std::min(Left, left), Top = std::min(Top, top);
+        Right = std::max(Right, right), Bottom = std::max(Bottom, bottom);
+    }
+};
+
+// One copy clipped to both surfaces, which may be the same one.
+void CopyClipped(const RawSurface& out, const RawSurface& in, int dx, int dy, int w, int h, int sx, int sy,
+                 DrawnArea& drawn)
 {
-    if (HookSeams::WindowCopied && destination == WindowSurface)
-        HookSeams::WindowCopied({dx, dy, w, h, source, sx, sy});
-    RawSurface out, in;
-    if (w <= 0 || h <= 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
-        return;
     // Clip the rectangle (in offsets from its corner) to both surfaces; in
     // 64 bits so that no argument can overflow.
     int64_t left = 0, top = 0, right = w, bottom = h;
@@ -218,7 +232,89 @@ void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, Surfac
         for (int64_t i = 0; i < rows; ++i)
             std::memmove(target + i * out.Stride, from + i * in.Stride, bytes);
     }
-    NoteDrawn(destination, int(targetX), int(dy + top), int(right - left), int(rows));
+    drawn.Add(targetX, dy + top, dx + right, dy + bottom);
+}
+
+bool Inside(const RawSurface& surface, int x, int y, int w, int h)
+{
+    return x >= 0 && y >= 0 && int64_t(x) + w <= surface.Width && int64_t(y) + h <= surface.Height;
+}
+
+// Cells wholly inside both surfaces, rows of a width known when compiled:
+// each row becomes a few register moves instead of a call.
+template <int Width>
+void CopyWholeCells(const RawSurface& out, const RawSurface& in, int h, const CellCopy* copies, size_t count,
+                    DrawnArea& drawn)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const CellCopy& copy = copies[i];
+        if (!Inside(out, copy.DestinationX, copy.DestinationY, Width, h) ||
+            !Inside(in, copy.SourceX, copy.SourceY, Width, h)) {
+            CopyClipped(out, in, copy.DestinationX, copy.DestinationY, Width, h, copy.SourceX, copy.SourceY, drawn);
+            continue;
+        }
+        uint32_t* target = out.Bits + copy.DestinationY * out.Stride + copy.DestinationX;
+        const uint32_t* from = in.Bits + copy.SourceY * in.Stride + copy.SourceX;
+        for (int row = 0; row < h; ++row, target += out.Stride, from += in.Stride)
+            std::memcpy(target, from, size_t(Width) * sizeof(uint32_t));
+        drawn.Add(copy.DestinationX, copy.DestinationY, int64_t(copy.DestinationX) + Width,
+                  int64_t(copy.DestinationY) + h);
+    }
+}
+
+void NoteDrawnArea(SurfaceId surface, const DrawnArea& drawn)
+{
+    if (!drawn.Empty())
+        NoteDrawn(surface, int(drawn.Left), int(drawn.Top), int(drawn.Right - drawn.Left),
+                  int(drawn.Bottom - drawn.Top));
+}
+
+}  // namespace
+
+void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
+{
+    if (HookSeams::WindowCopied && destination == WindowSurface)
+        HookSeams::WindowCopied({dx, dy, w, h, source, sx, sy});
+    RawSurface out, in;
+    if (w <= 0 || h <= 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
+        return;
+    DrawnArea drawn;
+    CopyClipped(out, in, dx, dy, w, h, sx, sy, drawn);
+    NoteDrawnArea(destination, drawn);
+}
+
+void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, const CellCopy* copies, size_t count)
+{
+    if (!copies)
+        return;
+    if (HookSeams::WindowCopied && destination == WindowSurface)
+        for (size_t i = 0; i < count; ++i)
+            HookSeams::WindowCopied({copies[i].DestinationX, copies[i].DestinationY, w, h, source, copies[i].SourceX,
+                                     copies[i].SourceY});
+    RawSurface out, in;
+    if (w <= 0 || h <= 0 || count == 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
+        return;
+    DrawnArea drawn;
+    // Within one surface a later copy may read what an earlier one wrote, and
+    // rows may overlap: keep to the careful copy.
+    if (out.Bits == in.Bits) {
+        for (size_t i = 0; i < count; ++i)
+            CopyClipped(out, in, copies[i].DestinationX, copies[i].DestinationY, w, h, copies[i].SourceX,
+                        copies[i].SourceY, drawn);
+    } else {
+        switch (w) {
+        case 4: CopyWholeCells<4>(out, in, h, copies, count, drawn); break;
+        case 8: CopyWholeCells<8>(out, in, h, copies, count, drawn); break;
+        case 16: CopyWholeCells<16>(out, in, h, copies, count, drawn); break;
+        case 32: CopyWholeCells<32>(out, in, h, copies, count, drawn); break;
+        default:
+            for (size_t i = 0; i < count; ++i)
+                CopyClipped(out, in, copies[i].DestinationX, copies[i].DestinationY, w, h, copies[i].SourceX,
+                            copies[i].SourceY, drawn);
+            break;
+        }
+    }
+    NoteDrawnArea(destination, drawn);
 }
 
 void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour)
