@@ -1,7 +1,7 @@
 #include "files/file_dialog_record.h"
 
+#include "files/files_outward.h"
 #include "platform/platform.h"
-#include "window/shell_shared.h"
 
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
                        const std::string& filterPattern)
