@@ -24,27 +24,37 @@ int Clamp(int value, int low, int high)
 
 // The cells of one redraw, gathered and then drawn in one call.
 std::vector<CellCopy> CellBatch;
-
-void AddToBatch(int column, int row, int topOffset)
-{
-    const int size = Game.CellSize;
-    int sourceColumn = 0;
-    int sourceRow = 0;
-    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
-    CellBatch.push_back({BoardLeft + column * size, topOffset + row * size, sourceColumn * size, sourceRow * size});
-}
-
-void DrawBatch()
-{
-    const int size = Game.CellSize;
-    CopySurfaceCells(WindowSurface, TileBitmap, size, size, CellBatch.data(), CellBatch.size());
-    CellBatch.clear();
-}
+int BatchTop = 0;
+// The keyboard cursor's cell while a batch is gathered, and whether the
+// batch holds it: its frame is drawn over the batch.
+int BatchCursorColumn = -1;
+int BatchCursorRow = -1;
+bool BatchHoldsCursor = false;
 
 // The cell the keyboard cursor's frame is drawn in, were it shown.
 CellPosition CursorCell()
 {
     return {Clamp(KeyboardCursor.Column, 0, Game.SheetSizeX - 1), Clamp(KeyboardCursor.Row, 0, Game.SheetSizeY - 1)};
+}
+
+void AddCopy(int column, int row, int sourceColumn, int sourceRow, int topOffset)
+{
+    const int size = Game.CellSize;
+    if (CellBatch.empty()) {
+        BatchTop = topOffset;
+        BatchHoldsCursor = false;
+        const CellPosition cursor = CursorCell();
+        BatchCursorColumn = KeyboardCursorShown ? cursor.Column : -1;
+        BatchCursorRow = cursor.Row;
+    }
+    if (column == BatchCursorColumn && row == BatchCursorRow)
+        BatchHoldsCursor = true;
+    CellBatch.push_back({BoardLeft + column * size, topOffset + row * size, sourceColumn * size, sourceRow * size});
+}
+
+void AddToBatch(int column, int row, int topOffset)
+{
+    AddCellToBatch(column, row, Game.Cells[column][row], topOffset);
 }
 
 }  // namespace
@@ -85,6 +95,32 @@ void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
     }
 }
 
+void AddCellToBatch(int column, int row, uint8_t value, int topOffset)
+{
+    int sourceColumn = 0;
+    int sourceRow = 0;
+    CellImageSource(value, sourceColumn, sourceRow);
+    AddCopy(column, row, sourceColumn, sourceRow, topOffset);
+}
+
+void AddCellImageToBatch(int column, int row, int sourceColumn, int sourceRow, int topOffset)
+{
+    AddCopy(column, row, sourceColumn, sourceRow, topOffset);
+}
+
+void DrawCellBatch()
+{
+    if (CellBatch.empty())
+        return;
+    const int size = Game.CellSize;
+    CopySurfaceCells(WindowSurface, TileBitmap, size, size, CellBatch.data(), CellBatch.size());
+    CellBatch.clear();
+    // The frame lies inside its cell, which no other copy of the batch
+    // touches: drawn last, it shows as if drawn right after its cell.
+    if (BatchHoldsCursor)
+        DrawKeyboardCursorOver(BatchCursorColumn, BatchCursorRow, BatchTop);
+}
+
 void DrawCell(int column, int row, int topOffset)
 {
     DrawCellAs(column, row, Game.Cells[column][row], topOffset);
@@ -116,7 +152,8 @@ void PaintBoard(const PlatformRect& update)
     const int endRow = Clamp((update.Bottom - top) / size + 2, 0, Game.SheetSizeY);
     for (int column = firstColumn; column < endColumn; ++column)
         for (int row = firstRow; row < endRow; ++row)
-            DrawCell(column, row, top);
+            AddToBatch(column, row, top);
+    DrawCellBatch();
 
     UpdateMoveCounter();
 }
@@ -127,9 +164,7 @@ void DrawAllCells(int topOffset)
     for (int column = 0; column < Game.SheetSizeX; ++column)
         for (int row = 0; row < Game.SheetSizeY; ++row)
             AddToBatch(column, row, topOffset);
-    DrawBatch();
-    const CellPosition cursor = CursorCell();
-    DrawKeyboardCursorOver(cursor.Column, cursor.Row, topOffset);
+    DrawCellBatch();
     Game.Busy = 0;
 }
 
@@ -156,13 +191,8 @@ void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int last
             if (now[row] != before[row])
                 AddToBatch(column, row, top);
     }
-    DrawBatch();
-    // The cursor's frame lies inside its cell: drawn again over it only when
-    // the cell was.
-    const CellPosition cursor = CursorCell();
-    if (KeyboardCursorShown && cursor.Row >= 0 && cursor.Column >= firstColumn && cursor.Column <= lastColumn &&
-        Game.Cells[cursor.Column][cursor.Row] != snapshot[cursor.Column][cursor.Row])
-        DrawKeyboardCursorOver(cursor.Column, cursor.Row, top);
+    // The cursor's frame is drawn again over its cell only when the cell was.
+    DrawCellBatch();
 }
 
 void DrawFrame(int topOffset)

@@ -27,6 +27,16 @@ void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow);
 // keyboard cursor draws a lone marked tile as it looks: unmarked).
 void DrawCellAs(int column, int row, uint8_t value, int topOffset);
 
+// Many cells drawn in one call: each added cell is copied in the order added,
+// as DrawCellAs would one by one, and the keyboard cursor's frame goes over
+// its cell afterwards when that cell was among them. One batch has one
+// topOffset.
+void AddCellToBatch(int column, int row, uint8_t value, int topOffset);
+// A cell drawn from a TileBitmap square of its own choosing (an animation
+// frame) instead of its value's image.
+void AddCellImageToBatch(int column, int row, int sourceColumn, int sourceRow, int topOffset);
+void DrawCellBatch();
+
 void PaintBoard(const PlatformRect& update);
 void RedrawBoard();
 

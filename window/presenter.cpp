@@ -28,16 +28,18 @@ void DrawUnmarkedCells(const CellBox& box, const SheetSnapshot& before, bool ski
         for (int row = box.MinY; row <= box.MaxY; ++row) {
             const uint8_t was = before[column][row];
             if (IsMarked(was) && (!skipEmpty || (was & KindMask) != 0))
-                DrawCell(column, row, top);
+                AddCellToBatch(column, row, Game.Cells[column][row], top);
         }
+    DrawCellBatch();
 }
 
 void DrawMarkedCells(const CellBox& box, int top)
 {
     for (int column = box.MinX; column <= box.MaxX; ++column)
         for (int row = box.MinY; row <= box.MaxY; ++row)
-            if (IsMarked(CellAt(column, row)))
-                DrawCell(column, row, top);
+            if (IsMarked(Game.Cells[column][row]))
+                AddCellToBatch(column, row, Game.Cells[column][row], top);
+    DrawCellBatch();
 }
 
 void Show(const Happening& happening)
