@@ -20,28 +20,6 @@
 
 namespace {
 
-// The cells of the box that the rules' marking took the mark from; an
-// Animated cell that was marked empty stays undrawn when skipEmpty.
-void DrawUnmarkedCells(const CellBox& box, const SheetSnapshot& before, bool skipEmpty, int top)
-{
-    for (int column = box.MinX; column <= box.MaxX; ++column)
-        for (int row = box.MinY; row <= box.MaxY; ++row) {
-            const uint8_t was = before[column][row];
-            if (IsMarked(was) && (!skipEmpty || (was & KindMask) != 0))
-                AddCellToBatch(column, row, Game.Cells[column][row], top);
-        }
-    DrawCellBatch();
-}
-
-void DrawMarkedCells(const CellBox& box, int top)
-{
-    for (int column = box.MinX; column <= box.MaxX; ++column)
-        for (int row = box.MinY; row <= box.MaxY; ++row)
-            if (IsMarked(Game.Cells[column][row]))
-                AddCellToBatch(column, row, Game.Cells[column][row], top);
-    DrawCellBatch();
-}
-
 void Show(const Happening& happening)
 {
     switch (happening.Kind) {
@@ -63,7 +41,7 @@ void Show(const Happening& happening)
         RedrawChangedCells(*happening.Before, happening.Box.MinX, happening.Box.MaxX);
         break;
     case HappeningKind::MarkTakenOff:
-        DrawUnmarkedCells(happening.Box, *happening.Before, happening.Flag, TopOffset());
+        DrawCellsUnmarkedSince(happening.Box, *happening.Before, happening.Flag, TopOffset());
         break;
     case HappeningKind::MarkPutOn: DrawMarkedCells(happening.Box, TopOffset()); break;
     case HappeningKind::SelectionFrame: SelectionStep(happening.Flag); break;

@@ -26,13 +26,7 @@ int FrameCount()
 // cell of the group.
 void DrawGroupFrame(int tileRow)
 {
-    const int top = TopOffset();
-    const CellBox& box = Game.MarkBox;
-    for (int column = box.MinX; column <= box.MaxX; ++column)
-        for (int row = box.MinY; row <= box.MaxY; ++row)
-            if (IsMarked(Game.Cells[column][row]))
-                AddCellImageToBatch(column, row, Game.AnimFrame, tileRow, top);
-    DrawCellBatch();
+    DrawMarkedCellsAs(Game.MarkBox, Game.AnimFrame, tileRow, TopOffset());
 }
 
 // The selection loop pauses whenever something covers or hides the board.
