@@ -1,7 +1,8 @@
 #include "window/board_view.h"
 
+#include "dialogs/dialog_outward.h"
+#include "engine/board_geometry.h"
 #include "resources/resources.h"
-#include "window/board_geometry.h"
 #include "window/keyboard_cursor.h"
 #include "window/option_ticks.h"
 #include "window/tile_animation.h"
