@@ -1,15 +1,11 @@
-// Saved games (.ktl): reading and writing them, and the preparation of the
-// shared file dialog. The Open and Save commands are window/saved_game_commands.
+// Saved games (.ktl): reading and writing them. The Open and Save commands
+// are window/saved_game_commands.
 #pragma once
 
 #include <string>
 
 #include "engine/outward.h"
 
-// Sets the file dialog's filter, and its folder and name from the current
-// file when that is set and exists, else ProgramDirectory and no name.
-void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
-                       const std::string& filterPattern);
 // Reads a chosen saved game (Open); nothing of the game changes. Read and
 // Refused keep what was read as the opened sheet, from which Undo, Again and
 // the retry prompt start again; a refused one is not restarted from.

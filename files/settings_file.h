@@ -72,9 +72,6 @@ std::string WriteSettings(const Settings& settings);
 // True for a line that begins one of the sections WriteSettings writes.
 bool StartsSettingsSection(const std::string& line);
 
-// True when a regular file exists at the path (a folder, FIFO, socket or
-// device counts as missing).
-bool FileExists(const std::string& path);
 
 // The settings file read whole; false (and an empty text) when it cannot be
 // opened. Lines end in LF; a line written on the original platform (not

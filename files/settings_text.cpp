@@ -416,11 +416,6 @@ SettingsRewrite RewriteSettingsFile(const std::string& head, const std::function
     return SettingsRewrite::NoTemporaryFile;
 }
 
-bool FileExists(const std::string& path)
-{
-    return IsRegularFile(path);
-}
-
 bool SettingsFileExists()
 {
     return PathExists(ProgramDirectory + SettingsFileName);

@@ -12,8 +12,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/hook_seams.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 
 std::FILE* OpenRegularFileForReading(const std::string& path)
 {
@@ -44,6 +44,11 @@ bool IsRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool FileExists(const std::string& path)
+{
+    return IsRegularFile(path);
+}
+
 bool PathExists(const std::string& path)
 {
     struct stat status;
@@ -52,18 +57,11 @@ bool PathExists(const std::string& path)
 
 namespace {
 
-#ifdef KAITEL_TEST_HOOKS
-FileReplaceFault InjectedFault = FileReplaceFault::None;
-bool Injected(FileReplaceFault fault)
+// A fault a test asked for at this step; never in the shipped program.
+bool Injected(FileReplaceFault step)
 {
-    return InjectedFault == fault;
+    return HookSeams::FileReplaceFails && HookSeams::FileReplaceFails(step);
 }
-#else
-constexpr bool Injected(FileReplaceFault)
-{
-    return false;
-}
-#endif
 
 // The file a symbolic link names, following link after link; the path
 // itself when it is no link. A loop of links ends on a link, which is no
@@ -171,13 +169,6 @@ void FlushFolderToDisk(const std::string& folder)
 }
 
 }  // namespace
-
-#ifdef KAITEL_TEST_HOOKS
-void InjectFileReplaceFault(FileReplaceFault fault)
-{
-    InjectedFault = fault;
-}
-#endif
 
 FileReplacement ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {

@@ -306,8 +306,10 @@ struct ToolbarButton {
     int Image;    // index into the image strip
 };
 
-// images: the image strip as a device-independent bitmap of 16 x 16 images.
-void CreateToolbar(const ToolbarButton* buttons, size_t count,
+// The toolbar reports its right click under controlId, the move counter its
+// focus under moveCounterId (the ids are the game's own). images: the image
+// strip as a device-independent bitmap of 16 x 16 images.
+void CreateToolbar(int controlId, int moveCounterId, const ToolbarButton* buttons, size_t count,
                    const uint8_t* imageInfo, size_t imageInfoSize,
                    const uint8_t* imagePixels, size_t imagePixelsSize);
 void ShowToolbar(bool shown);
@@ -324,7 +326,8 @@ std::string MoveCounterText();
 // Height of one line of the menu bar.
 int MenuLineHeight();
 
-void CreateScoreBar();
+// The score bar reports its right click under controlId.
+void CreateScoreBar(int controlId);
 void ShowScoreBar(bool shown);
 bool IsScoreBarVisible();
 int ScoreBarHeight();
@@ -615,6 +618,9 @@ bool ConvertCp932ToUtf8(const std::string& text, std::string& converted);
 std::FILE* OpenRegularFileForReading(const std::string& path);
 // True when the path names a regular file (a link counts as what it names).
 bool IsRegularFile(const std::string& path);
+// The game's question before it uses a file a player named (tiles, music,
+// sounds): the same, a folder, FIFO, socket or device counting as missing.
+bool FileExists(const std::string& path);
 // True when anything at all stands at the path, a dangling link included.
 bool PathExists(const std::string& path);
 

@@ -26,9 +26,8 @@ fi
 cmake --build build-clang -j"$jobs"
 (cd build-clang && ctest --no-tests=error --output-on-failure -j"$jobs" -L 'engine|files')
 
-# One compile command for each of the game's sources. The backends are built
-# with and without the test hooks; the hooked build is linted, because it
-# holds all of the code but a few lines.
+# One compile command for each of the game's sources, the hook files
+# (platform/**/test_hooks*.cpp) among them.
 rooms='engine|files|window|dialogs|sound|resources|platform'
 mkdir -p build-clang/tidy
 python3 - "$here" "$rooms" build-clang/compile_commands.json build-clang/tidy/compile_commands.json <<'PY'
@@ -40,10 +39,8 @@ for entry in json.load(open(source)):
     relative = os.path.relpath(path, root)
     if not re.match(r'(%s)/' % rooms, relative):
         continue
-    hooked = 'KAITEL_TEST_HOOKS' in entry.get('command', ' '.join(entry.get('arguments', [])))
-    if relative not in chosen or (hooked and not chosen[relative][0]):
-        chosen[relative] = (hooked, entry)
-json.dump([entry for _, entry in chosen.values()], open(target, 'w'), indent=1)
+    chosen.setdefault(relative, entry)
+json.dump(list(chosen.values()), open(target, 'w'), indent=1)
 print(f'clang-tidy: {len(chosen)} sources')
 PY
 log=build-clang/tidy/findings.log

@@ -5,8 +5,8 @@
 #include "sound/background_music.h"
 
 #include "engine/options.h"
+#include "files/file_dialog_record.h"
 #include "files/files_outward.h"
-#include "files/saved_game.h"
 #include "files/settings_file.h"
 #include "platform/platform.h"
 #include "resources/resources.h"

@@ -1,5 +1,8 @@
-// Sheets strung into games: new and again starts, undo by regeneration and
-// replay, redo, the retry prompt, and the end of a campaign stage.
+// Sheets strung into games as the window shows them: undo and redo with the
+// cells they redraw, the Redo button and the move counter, new and again
+// starts with the caption, the retry prompt and the end of a campaign stage
+// through real pointer input. The same rules alone are tested in
+// tests/engine/test_rules_flow.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -374,32 +377,6 @@ TEST_F(GameFlow, AStoredMoveOfALoneTileIsNeverMade)
     ShowHappenings(UndoMove());
     EXPECT_EQ(Game.MovePos, 1);
     EXPECT_EQ(Now(), start) << "the lone tile is neither removed nor scored";
-}
-
-// A finished sheet whose end a redone move brings about is not declared
-// over: no records, no prompt.
-TEST_F(GameFlow, RedoNeverEndsTheSheet)
-{
-    // Play to the end without the end test, as stored moves would be.
-    for (;;) {
-        const Cell cell = LargestGroup();
-        if (cell.first < 0)
-            break;
-        ShowHappenings(MarkGroup(cell.first, cell.second));
-        Game.MoveCount = Game.MovePos + 1;
-        ShowHappenings(RemoveGroup(cell.first, cell.second));
-    }
-    ASSERT_EQ(IsGameOver(), 1);
-    // The search above leaves a lone tile flagged; no move leaves a mark.
-    for (int x = 0; x < Game.SheetSizeX; ++x)
-        for (int y = 0; y < Game.SheetSizeY; ++y)
-            Game.Cells[x][y] &= KindMask;
-    const Position end = Now();
-    ShowHappenings(UndoMove());
-    ShowHappenings(RedoMove());
-    EXPECT_EQ(Now(), end);
-    EXPECT_EQ(Game.GameOver, 0);
-    EXPECT_TRUE(TakeMessageBoxLog().empty());
 }
 
 TEST_F(GameFlow, RetryPromptAnswers)

@@ -334,6 +334,14 @@ TEST_F(KeyboardPlay, TheDeviceUsedLastDecidesWhatIsMarked)
     EXPECT_EQ(Game.Cells[2][1] & KindMask, 3);
     EXPECT_EQ(Game.Cells[0][1] & KindMask, 1);
 
+    // A 1 fell under the cursor beside the other: the next key marks that
+    // pair, the frame's cell among it, and the frame stays on top.
+    PressKey(KeySpace);
+    EXPECT_EQ(GroupSize(), 2);
+    EXPECT_TRUE(FrameShownAt(1, 1));
+    EXPECT_TRUE(CellShowsItsImage(1, 1, 4));
+    EXPECT_TRUE(CellShowsItsImage(0, 1));
+
     // A key with a modifier is no board key.
     SendKey(KeyRight, true);
     ProcessPendingEvents();

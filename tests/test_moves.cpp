@@ -1,6 +1,8 @@
-// Moves: the click rule, removing a group with scoring, falling and the
-// closing of empty columns, which cells are redrawn, the delayed removal on
-// an Animated sheet, and the end-of-sheet test.
+// Moves as the window shows them: removing a group with scoring, falling and
+// the closing of empty columns, exactly the changed cells redrawn, the
+// delayed removal on an Animated sheet with its timer, and a replay that
+// draws nothing. The click rule and the end-of-sheet test are tested in
+// tests/engine/test_rules_moves.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -279,123 +281,6 @@ TEST_F(Moves, RemovalMatchesTheRowByRowRules)
         ASSERT_EQ(drawn, changed) << "round " << round;
     }
     EXPECT_GT(removals, 250);
-}
-
-TEST_F(Moves, ClickRule)
-{
-    const Rows sheet = {"1..3", "1123"};
-    const struct {
-        const char* name;
-        Cell marked;
-        int px, py;
-        bool move;
-    } cases[] = {
-        {"on the marked group", {0, 0}, CentreX(1), CentreX(1), true},
-        {"on the left frame, column 0", {0, 0}, -1, CentreX(0), true},
-        {"on an unmarked tile", {0, 0}, CentreX(2), CentreX(1), false},
-        {"on an empty cell", {0, 0}, CentreX(1), CentreX(0), false},
-        {"on a lone tile", {2, 1}, CentreX(2), CentreX(1), false},
-        {"beyond the last column", {3, 0}, 4 * 32, CentreX(0), false},
-        {"below the last row", {3, 0}, CentreX(3), 2 * 32 + 5, false},
-        {"far left of the board", {0, 0}, -40, CentreX(0), false},
-        {"far above the board", {0, 0}, CentreX(0), -33, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetSheet(PlainTiles, sheet);
-        // Bytes beyond the sheet are left over from a larger one; marked
-        // ones must not make a click beside the sheet a move.
-        for (int y = 0; y <= 2; ++y)
-            Game.Cells[4][y] = 0x21;
-        for (int x = 0; x <= 4; ++x)
-            Game.Cells[x][2] = 0x21;
-        Game.MoveCount = 5;
-        ShowHappenings(MarkGroup(c.marked.first, c.marked.second));
-        const Rows before = SheetRows();
-        BoardClicked(c.px, c.py);
-        if (c.move) {
-            EXPECT_EQ(SheetRows(), (Rows{".3..", "23.."}));
-            EXPECT_EQ(Game.MovePos, 1);
-            EXPECT_EQ(Game.MoveCount, 1) << "a new move cuts the stored moves off";
-            EXPECT_EQ(Game.Score, 1);
-            EXPECT_EQ(Game.GameOver, 0);
-        } else {
-            EXPECT_EQ(SheetRows(), before);
-            EXPECT_EQ(Game.MovePos, 0);
-            EXPECT_EQ(Game.MoveCount, 5);
-            EXPECT_EQ(Game.Score, 0);
-        }
-    }
-}
-
-TEST_F(Moves, ClickRecordsTheClickedCell)
-{
-    SetSheet(PlainTiles, {"1..3", "1123"});
-    Game.MovePos = 7;
-    Game.MoveCount = 9;
-    ShowHappenings(MarkGroup(0, 0));
-    BoardClicked(CentreX(1) + 15, CentreX(1) - 15);
-    EXPECT_EQ(Game.MovePos, 8);
-    EXPECT_EQ(Game.MoveCount, 8);
-    EXPECT_EQ(Game.MoveHistory[8].Column, 1);
-    EXPECT_EQ(Game.MoveHistory[8].Row, 1);
-}
-
-TEST_F(Moves, EndOfSheetTest)
-{
-    const struct {
-        const char* name;
-        uint8_t tileSet;
-        Rows sheet;
-        int over;
-    } cases[] = {
-        {"empty sheet", PlainTiles, {"..", ".."}, 1},
-        {"one tile", PlainTiles, {".", "1"}, 1},
-        {"no two alike side by side", PlainTiles, {"12", "21"}, 1},
-        {"a pair standing in the first column", PlainTiles, {"13", "12"}, 0},
-        {"a pair lying at the top of later columns", PlainTiles, {"...44", "12312"}, 0},
-        {"a pair in the last column only", PlainTiles, {".1", "21"}, 0},
-        {"a pair in the bottom row", PlainTiles, {"...", "233"}, 0},
-        {"a tall column without pairs", PlainTiles, {"1.", "2.", "1.", "23"}, 1},
-        {"an empty column ends the walk", PlainTiles, {"2.11"}, 1},
-        {"Michi right meets left", MichiTiles, {"48"}, 0},
-        {"Michi right meets up", MichiTiles, {"41"}, 1},
-        {"Michi equal masks pointing elsewhere", MichiTiles, {"55"}, 1},
-        {"Michi down meets up", MichiTiles, {"2", "1"}, 0},
-        {"Michi up over down", MichiTiles, {"1", "2"}, 1},
-        {"Michi pair at the far right", MichiTiles, {"1.48", "2312"}, 0},
-        {"Michi crossings side by side, far from the start", MichiTiles, {"..FF", "1242"}, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetSheet(c.tileSet, c.sheet);
-        EXPECT_EQ(IsGameOver(), c.over);
-    }
-
-    // Whole bytes are compared: the still-marked group of a delayed removal
-    // is a pair, a marked and an unmarked tile of one kind are not.
-    SetSheet(AnimatedTiles, {"12", "11"});
-    Game.Cells[0][1] |= MarkFlag;
-    Game.Cells[1][1] |= MarkFlag;
-    EXPECT_EQ(IsGameOver(), 0);
-    Game.Cells[1][1] &= KindMask;
-    Game.Cells[0][0] = 3;
-    EXPECT_EQ(IsGameOver(), 1);
-
-    // Without a tile set the test never ends a sheet.
-    SetSheet(PlainTiles, {".."});
-    Game.TileSetType = NoTileSet;
-    EXPECT_EQ(IsGameOver(), 0);
-}
-
-TEST_F(Moves, LastTilesLeaveAnEmptySheet)
-{
-    SetSheet(PlainTiles, {"2...", "2..."});
-    ShowHappenings(MarkGroup(0, 1));
-    ShowHappenings(RemoveGroup(0, 1));
-    EXPECT_EQ(SheetRows(), (Rows{"....", "...."}));
-    EXPECT_EQ(Rest(), 0);
-    EXPECT_EQ(IsGameOver(), 1);
 }
 
 TEST_F(Moves, AnimatedRemovalWaitsForTheDisappearFrames)

@@ -42,6 +42,10 @@ namespace {
 
 // Commands of the test menu and accelerators.
 constexpr int CmdAlpha = 1001;
+// The bars report under the ids they were created with, whatever they are.
+constexpr int ToolbarId = 903;
+constexpr int MoveCounterId = 905;
+constexpr int ScoreBarId = 904;
 constexpr int CmdBeta = 1002;
 constexpr int CmdGamma = 1003;
 constexpr int CmdAuto = 1004;
@@ -220,8 +224,8 @@ TEST(PlatformBeforeWindow, CallsBeforeTheMainWindowAreHarmless)
     CopySurfaceRect(WindowSurface, 0, 0, 4, 4, 5, 0, 0);
     InvalidateClient();
     EnableSubMenu(1, 3, false);
-    CreateToolbar(nullptr, 0, nullptr, 0, nullptr, 0);
-    CreateScoreBar();
+    CreateToolbar(ToolbarId, MoveCounterId, nullptr, 0, nullptr, 0, nullptr, 0);
+    CreateScoreBar(ScoreBarId);
     SetScoreBarText(0, "x");
     PlaceMoveCounter(0, 0, 10, 10);
     SendMouseMove(1, 1);
@@ -1312,7 +1316,7 @@ TEST(PlatformBars, ToolbarButtonsCommandsTooltipsAndMoveCounter)
     ShowWindowAndSettle();
     std::vector<uint8_t> info = StripInfo(), pixels = StripPixels();
     const ToolbarButton buttons[] = {{0, 0}, {CmdAlpha, 0}, {0, 0}, {CmdBeta, 1}};
-    CreateToolbar(buttons, 4, info.data(), info.size(), pixels.data(), pixels.size());
+    CreateToolbar(ToolbarId, MoveCounterId, buttons, 4, info.data(), info.size(), pixels.data(), pixels.size());
     EXPECT_FALSE(IsToolbarVisible()) << "created hidden";
     ShowToolbar(true);
     ProcessPendingEvents();
@@ -1362,7 +1366,7 @@ TEST(PlatformBars, ToolbarButtonsCommandsTooltipsAndMoveCounter)
     notes = TakeMessages(MessageKind::Notify);
     ASSERT_EQ(notes.size(), 2u);
     for (const WindowMessage& note : notes) {
-        EXPECT_EQ(note.Id, 103);
+        EXPECT_EQ(note.Id, ToolbarId);
         EXPECT_EQ(note.Code, NotifyRightClick);
     }
 
@@ -1379,7 +1383,7 @@ TEST(PlatformBars, ToolbarButtonsCommandsTooltipsAndMoveCounter)
     ProcessPendingEvents();
     commands = TakeMessages(MessageKind::Command);
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].Id, 105);
+    EXPECT_EQ(commands[0].Id, MoveCounterId);
     EXPECT_EQ(commands[0].Code, EditSetFocus);
     GiveFocusToMainWindow();
     ProcessPendingEvents();
@@ -1395,7 +1399,7 @@ TEST(PlatformBars, ScoreBarPartsTextsAndPlace)
     EnsureMainWindow();
     SizeClient(516, 462);
     ShowWindowAndSettle();
-    CreateScoreBar();
+    CreateScoreBar(ScoreBarId);
     EXPECT_FALSE(IsScoreBarVisible());
     ShowScoreBar(true);
     EXPECT_TRUE(IsScoreBarVisible());
@@ -1428,7 +1432,7 @@ TEST(PlatformBars, ScoreBarPartsTextsAndPlace)
     QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, QPoint(30, 5));
     std::vector<WindowMessage> notes = TakeMessages(MessageKind::Notify);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].Id, 104);
+    EXPECT_EQ(notes[0].Id, ScoreBarId);
     EXPECT_EQ(notes[0].Code, NotifyRightClick);
 
     // The screenshot holds the whole window: menu, client and bars.
@@ -1481,7 +1485,7 @@ TEST(PlatformBars, ScoreBarRepaintsOnlyThePartThatChanged)
     EnsureMainWindow();
     SizeClient(516, 462);
     ShowWindowAndSettle();
-    CreateScoreBar();
+    CreateScoreBar(ScoreBarId);
     ShowScoreBar(true);
     const int edges[7] = {60, 120, 180, 240, 300, 360, 440};
     SetScoreBarParts(edges, 7);
@@ -1537,7 +1541,7 @@ TEST(PlatformBars, ScoreBarRepaintsOnlyThePartThatChanged)
     const QImage shown = OnScreen(bar);
 
     const char* const last[7] = {"1234567890123", "33", "56", " ", " ", " ", "1523"};
-    CreateScoreBar();
+    CreateScoreBar(ScoreBarId);
     ShowScoreBar(true);
     SetScoreBarParts(edges, 7);
     for (int part = 0; part < 7; ++part)
@@ -1557,7 +1561,7 @@ TEST(PlatformBars, MoveCounterSetToItsOwnTextRepaintsNothing)
     EnsureMainWindow();
     SizeClient(516, 462);
     ShowWindowAndSettle();
-    CreateToolbar(nullptr, 0, nullptr, 0, nullptr, 0);
+    CreateToolbar(ToolbarId, MoveCounterId, nullptr, 0, nullptr, 0, nullptr, 0);
     ShowToolbar(true);
     PlaceMoveCounter(142, 5, 120, 19);
     SetMoveCounterText("1(4) Click");
@@ -1578,7 +1582,7 @@ TEST(PlatformBars, MoveCounterSetToItsOwnTextRepaintsNothing)
         EXPECT_EQ(log.Rects.empty(), !c.Repaints);
     }
     // A new toolbar's counter starts empty, whatever the old one showed.
-    CreateToolbar(nullptr, 0, nullptr, 0, nullptr, 0);
+    CreateToolbar(ToolbarId, MoveCounterId, nullptr, 0, nullptr, 0, nullptr, 0);
     ShowToolbar(true);
     SetMoveCounterText("2(4) Clicks");
     QLineEdit* renewed = Frame()->findChild<QLineEdit*>();

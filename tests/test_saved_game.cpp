@@ -22,6 +22,7 @@
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
+#include "files/file_dialog_record.h"
 #include "files/saved_game.h"
 #include "window/saved_game_commands.h"
 #include "files/text_helpers.h"

@@ -1,7 +1,5 @@
 #include "window/board_view.h"
 
-#include <vector>
-
 #include "dialogs/dialog_outward.h"
 #include "engine/board_geometry.h"
 #include "resources/resources.h"
@@ -23,29 +21,119 @@ int Clamp(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
-// The cells of one redraw, gathered and then drawn in one call.
-std::vector<CellCopy> CellBatch;
-
-void AddToBatch(int column, int row, int topOffset)
-{
-    const int size = Game.CellSize;
-    int sourceColumn = 0;
-    int sourceRow = 0;
-    CellImageSource(Game.Cells[column][row], sourceColumn, sourceRow);
-    CellBatch.push_back({BoardLeft + column * size, topOffset + row * size, sourceColumn * size, sourceRow * size});
-}
-
-void DrawBatch()
-{
-    const int size = Game.CellSize;
-    CopySurfaceCells(WindowSurface, TileBitmap, size, size, CellBatch.data(), CellBatch.size());
-    CellBatch.clear();
-}
-
 // The cell the keyboard cursor's frame is drawn in, were it shown.
 CellPosition CursorCell()
 {
     return {Clamp(KeyboardCursor.Column, 0, Game.SheetSizeX - 1), Clamp(KeyboardCursor.Row, 0, Game.SheetSizeY - 1)};
+}
+
+// The cells of one redraw, gathered and then drawn in one call. No redraw
+// draws a cell twice, so one copy per cell of the largest sheet is room
+// enough; a batch that would pass it is drawn in parts, in order.
+constexpr size_t BatchCapacity = size_t(MaxSheetColumns) * MaxSheetRows;
+CellCopy CellBatch[BatchCapacity];
+size_t BatchCount = 0;
+int BatchTop = 0;
+// The keyboard cursor's cell while a batch is gathered (column -1 while it
+// is hidden), and whether the batch holds it: its frame goes over the batch.
+int BatchCursorColumn = -1;
+int BatchCursorRow = -1;
+bool BatchHoldsCursor = false;
+
+// The TileBitmap pixel offsets of every cell value's image, for the tile
+// set and cell size they were made for.
+struct ImageOffsets {
+    int SourceX[256];
+    int SourceY[256];
+};
+ImageOffsets Offsets;
+int OffsetsTileSet = -1;
+int OffsetsCellSize = -1;
+
+void FlushBatch();
+
+// Starts a batch drawn at topOffset: the cursor's cell and the images of
+// the tile set now in use.
+void BeginBatch(int topOffset)
+{
+    FlushBatch();
+    BatchTop = topOffset;
+    BatchHoldsCursor = false;
+    const CellPosition cursor = CursorCell();
+    BatchCursorColumn = KeyboardCursorShown ? cursor.Column : -1;
+    BatchCursorRow = cursor.Row;
+    const int size = Game.CellSize;
+    if (OffsetsTileSet == Game.TileSetType && OffsetsCellSize == size)
+        return;
+    for (int value = 0; value < 256; ++value) {
+        int sourceColumn = 0;
+        int sourceRow = 0;
+        CellImageSource(uint8_t(value), sourceColumn, sourceRow);
+        Offsets.SourceX[value] = sourceColumn * size;
+        Offsets.SourceY[value] = sourceRow * size;
+    }
+    OffsetsTileSet = Game.TileSetType;
+    OffsetsCellSize = size;
+}
+
+// Adds one copy at the pixel position of (column, row); the row is what the
+// cursor is compared with when the column is the cursor's (else -1).
+inline void AddCopy(int x, int y, int row, int cursorRow, int sourceX, int sourceY)
+{
+    if (BatchCount == BatchCapacity)
+        FlushBatch();
+    if (row == cursorRow)
+        BatchHoldsCursor = true;
+    CellBatch[BatchCount++] = {x, y, sourceX, sourceY};
+}
+
+inline void AddCellImage(int x, int y, int row, int cursorRow, uint8_t value)
+{
+    AddCopy(x, y, row, cursorRow, Offsets.SourceX[value], Offsets.SourceY[value]);
+}
+
+// The row of the cursor's frame if it lies in this column, else -1.
+inline int CursorRowIn(int column)
+{
+    return column == BatchCursorColumn ? BatchCursorRow : -1;
+}
+
+void FlushBatch()
+{
+    if (BatchCount == 0)
+        return;
+    const int size = Game.CellSize;
+    CopySurfaceCells(WindowSurface, TileBitmap, size, size, CellBatch, BatchCount);
+    BatchCount = 0;
+}
+
+// Draws what was gathered, then the cursor's frame: it lies inside its
+// cell, which no other copy of the batch touches, so drawn last it shows as
+// if drawn right after its cell.
+void DrawBatch()
+{
+    FlushBatch();
+    if (BatchHoldsCursor)
+        DrawKeyboardCursorOver(BatchCursorColumn, BatchCursorRow, BatchTop);
+    BatchHoldsCursor = false;
+}
+
+// Draws the cells of rows firstRow..endRow - 1 of columns firstColumn..
+// endColumn - 1 that `drawn(column, row)` chooses, as they show now.
+template <typename Chooses>
+void DrawChosenCells(int firstColumn, int endColumn, int firstRow, int endRow, int topOffset, Chooses drawn)
+{
+    BeginBatch(topOffset);
+    const int size = Game.CellSize;
+    for (int column = firstColumn; column < endColumn; ++column) {
+        const uint8_t* cells = Game.Cells[column];
+        const int x = BoardLeft + column * size;
+        const int cursorRow = CursorRowIn(column);
+        for (int row = firstRow; row < endRow; ++row)
+            if (drawn(column, row))
+                AddCellImage(x, topOffset + row * size, row, cursorRow, cells[row]);
+    }
+    DrawBatch();
 }
 
 }  // namespace
@@ -86,11 +174,6 @@ void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow)
     }
 }
 
-void DrawCell(int column, int row, int topOffset)
-{
-    DrawCellAs(column, row, Game.Cells[column][row], topOffset);
-}
-
 void DrawCellAs(int column, int row, uint8_t value, int topOffset)
 {
     const int size = Game.CellSize;
@@ -115,9 +198,7 @@ void PaintBoard(const PlatformRect& update)
     const int endColumn = Clamp(update.Right / size + 2, 0, Game.SheetSizeX);
     const int firstRow = Clamp((update.Top - top) / size - 1, 0, Game.SheetSizeY);
     const int endRow = Clamp((update.Bottom - top) / size + 2, 0, Game.SheetSizeY);
-    for (int column = firstColumn; column < endColumn; ++column)
-        for (int row = firstRow; row < endRow; ++row)
-            DrawCell(column, row, top);
+    DrawChosenCells(firstColumn, endColumn, firstRow, endRow, top, [](int, int) { return true; });
 
     UpdateMoveCounter();
 }
@@ -125,12 +206,7 @@ void PaintBoard(const PlatformRect& update)
 void DrawAllCells(int topOffset)
 {
     Game.Busy = 1;
-    for (int column = 0; column < Game.SheetSizeX; ++column)
-        for (int row = 0; row < Game.SheetSizeY; ++row)
-            AddToBatch(column, row, topOffset);
-    DrawBatch();
-    const CellPosition cursor = CursorCell();
-    DrawKeyboardCursorOver(cursor.Column, cursor.Row, topOffset);
+    DrawChosenCells(0, Game.SheetSizeX, 0, Game.SheetSizeY, topOffset, [](int, int) { return true; });
     Game.Busy = 0;
 }
 
@@ -148,22 +224,41 @@ void RedrawBoard()
 
 void RedrawChangedCells(const SheetSnapshot& snapshot, int firstColumn, int lastColumn)
 {
-    const int top = TopOffset();
-    const int rows = Game.SheetSizeY;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        const uint8_t* now = Game.Cells[column];
-        const uint8_t* before = snapshot[column];
-        for (int row = 0; row < rows; ++row)
-            if (now[row] != before[row])
-                AddToBatch(column, row, top);
+    // The cursor's frame is drawn again over its cell only when the cell was.
+    DrawChosenCells(firstColumn, lastColumn + 1, 0, Game.SheetSizeY, TopOffset(),
+                    [&snapshot](int column, int row) { return Game.Cells[column][row] != snapshot[column][row]; });
+}
+
+void DrawMarkedCells(const CellBox& box, int topOffset)
+{
+    DrawChosenCells(box.MinX, box.MaxX + 1, box.MinY, box.MaxY + 1, topOffset,
+                    [](int column, int row) { return IsMarked(Game.Cells[column][row]); });
+}
+
+void DrawCellsUnmarkedSince(const CellBox& box, const SheetSnapshot& before, bool skipEmpty, int topOffset)
+{
+    DrawChosenCells(box.MinX, box.MaxX + 1, box.MinY, box.MaxY + 1, topOffset,
+                    [&before, skipEmpty](int column, int row) {
+                        const uint8_t was = before[column][row];
+                        return IsMarked(was) && (!skipEmpty || (was & KindMask) != 0);
+                    });
+}
+
+void DrawMarkedCellsAs(const CellBox& box, int sourceColumn, int sourceRow, int topOffset)
+{
+    BeginBatch(topOffset);
+    const int size = Game.CellSize;
+    const int sourceX = sourceColumn * size;
+    const int sourceY = sourceRow * size;
+    for (int column = box.MinX; column <= box.MaxX; ++column) {
+        const uint8_t* cells = Game.Cells[column];
+        const int x = BoardLeft + column * size;
+        const int cursorRow = CursorRowIn(column);
+        for (int row = box.MinY; row <= box.MaxY; ++row)
+            if (IsMarked(cells[row]))
+                AddCopy(x, topOffset + row * size, row, cursorRow, sourceX, sourceY);
     }
     DrawBatch();
-    // The cursor's frame lies inside its cell: drawn again over it only when
-    // the cell was.
-    const CellPosition cursor = CursorCell();
-    if (KeyboardCursorShown && cursor.Row >= 0 && cursor.Column >= firstColumn && cursor.Column <= lastColumn &&
-        Game.Cells[cursor.Column][cursor.Row] != snapshot[cursor.Column][cursor.Row])
-        DrawKeyboardCursorOver(cursor.Column, cursor.Row, top);
 }
 
 void DrawFrame(int topOffset)

@@ -13,8 +13,6 @@
 // The client y of the board's first row: the toolbar's height + 2 while Tool
 // Bar is ticked, else 0.
 int TopOffset();
-// Draws cell (column, row) as its value shows now (marked, empty or a tile).
-void DrawCell(int column, int row, int topOffset);
 // Draws every cell of the sheet.
 void DrawAllCells(int topOffset);
 // Draws the cells of columns firstColumn..lastColumn that differ from the
@@ -26,6 +24,17 @@ void CellImageSource(uint8_t value, int& sourceColumn, int& sourceRow);
 // Draws cell (column, row) with the image of another value than its own (the
 // keyboard cursor draws a lone marked tile as it looks: unmarked).
 void DrawCellAs(int column, int row, uint8_t value, int topOffset);
+
+// The cells of box drawn in one batch, column by column from the top, the
+// keyboard cursor's frame over its cell after them when that cell was among
+// them. The cells that carry the mark, as they show now:
+void DrawMarkedCells(const CellBox& box, int topOffset);
+// The cells marked in the snapshot taken before the mark came off, as they
+// show now; with skipEmpty a cell that was marked empty stays undrawn.
+void DrawCellsUnmarkedSince(const CellBox& box, const SheetSnapshot& before, bool skipEmpty, int topOffset);
+// The marked cells, all from one TileBitmap square (in cells): an
+// animation frame.
+void DrawMarkedCellsAs(const CellBox& box, int sourceColumn, int sourceRow, int topOffset);
 
 void PaintBoard(const PlatformRect& update);
 void RedrawBoard();

@@ -94,7 +94,7 @@ void PlaceCursor(CellPosition from, CellPosition to)
         DrawCellAsSeen(from);
     MarkUnderCursor(to);
     // A frame already standing there survived the marking, which draws
-    // through DrawCell; marking may also have started a new sheet.
+    // over the cells it drew; marking may also have started a new sheet.
     if ((wasShown && !moves) || !SheetUsable())
         return;
     DrawCellAsSeen(ClampToSheet(KeyboardCursor));

@@ -21,26 +21,6 @@
 
 namespace {
 
-// The cells of the box that the rules' marking took the mark from; an
-// Animated cell that was marked empty stays undrawn when skipEmpty.
-void DrawUnmarkedCells(const CellBox& box, const SheetSnapshot& before, bool skipEmpty, int top)
-{
-    for (int column = box.MinX; column <= box.MaxX; ++column)
-        for (int row = box.MinY; row <= box.MaxY; ++row) {
-            const uint8_t was = before[column][row];
-            if (IsMarked(was) && (!skipEmpty || (was & KindMask) != 0))
-                DrawCell(column, row, top);
-        }
-}
-
-void DrawMarkedCells(const CellBox& box, int top)
-{
-    for (int column = box.MinX; column <= box.MaxX; ++column)
-        for (int row = box.MinY; row <= box.MaxY; ++row)
-            if (IsMarked(CellAt(column, row)))
-                DrawCell(column, row, top);
-}
-
 void Show(const Happening& happening)
 {
     switch (happening.Kind) {
@@ -62,7 +42,7 @@ void Show(const Happening& happening)
         RedrawChangedCells(*happening.Before, happening.Box.MinX, happening.Box.MaxX);
         break;
     case HappeningKind::MarkTakenOff:
-        DrawUnmarkedCells(happening.Box, *happening.Before, happening.Flag, TopOffset());
+        DrawCellsUnmarkedSince(happening.Box, *happening.Before, happening.Flag, TopOffset());
         break;
     case HappeningKind::MarkPutOn: DrawMarkedCells(happening.Box, TopOffset()); break;
     case HappeningKind::SelectionFrame: SelectionStep(happening.Flag); break;

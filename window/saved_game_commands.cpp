@@ -6,6 +6,7 @@
 #include "dialogs/sheet_size_dialog.h"
 #include "engine/game_state.h"
 #include "engine/options.h"
+#include "files/file_dialog_record.h"
 #include "files/record_tables.h"
 #include "files/saved_game.h"
 #include "platform/platform.h"

@@ -13,6 +13,7 @@
 #include "engine/move_dialog.h"
 #include "engine/moves.h"
 #include "engine/sheet_generator.h"
+#include "files/file_dialog_record.h"
 #include "files/record_tables.h"
 #include "files/saved_game.h"
 #include "window/saved_game_commands.h"

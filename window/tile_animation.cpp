@@ -27,16 +27,7 @@ int FrameCount()
 // cell of the group.
 void DrawGroupFrame(int tileRow)
 {
-    const int size = Game.CellSize;
-    const int top = TopOffset();
-    const CellBox& box = Game.MarkBox;
-    for (int column = box.MinX; column <= box.MaxX; ++column)
-        for (int row = box.MinY; row <= box.MaxY; ++row)
-            if (IsMarked(Game.Cells[column][row])) {
-                CopySurfaceRect(WindowSurface, BoardLeft + column * size, top + row * size, size, size,
-                                TileBitmap, Game.AnimFrame * size, tileRow * size);
-                DrawKeyboardCursorOver(column, row, top);
-            }
+    DrawMarkedCellsAs(Game.MarkBox, Game.AnimFrame, tileRow, TopOffset());
 }
 
 // The selection loop pauses whenever something covers or hides the board.

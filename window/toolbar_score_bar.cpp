@@ -110,8 +110,9 @@ void CreateToolbarWindow()
     const size_t pixelOffset = ToolbarImages.Block.empty() ? 0 : PixelOffset(ToolbarImages);
     const uint8_t* data = ToolbarImages.Block.data();
     const size_t size = ToolbarImages.Block.size();
-    CreateToolbar(ToolbarButtons, sizeof ToolbarButtons / sizeof ToolbarButtons[0], data, pixelOffset,
-                  data + pixelOffset, size - pixelOffset);
+    CreateToolbar(ToolbarControlId, MoveCounterControlId, ToolbarButtons,
+                  sizeof ToolbarButtons / sizeof ToolbarButtons[0], data, pixelOffset, data + pixelOffset,
+                  size - pixelOffset);
 
     // The counter sits beside the buttons, centred on a menu-bar line.
     const int margin = (MoveCounterBand - MenuLineHeight()) / 2;
@@ -120,7 +121,7 @@ void CreateToolbarWindow()
 
 void CreateScoreBarWindow()
 {
-    CreateScoreBar();
+    CreateScoreBar(ScoreBarControlId);
 }
 
 void ApplyBarOptionRule(bool shiftWanted, bool clearTicks)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,9 +16,9 @@
 #include <vector>
 
 #include "platform/dib_decode.h"
+#include "platform/hook_seams.h"
+#include "platform/null/null_internal.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
-#include "platform/test_queues.h"
 
 namespace {
 
@@ -89,16 +88,6 @@ Desktop& Null()
     static Desktop desktop;
     return desktop;
 }
-
-#ifdef KAITEL_TEST_HOOKS
-struct ModalAnswer {
-    std::vector<DialogItemInput> Inputs;
-    int Button;
-};
-std::deque<int> MessageBoxAnswers;
-std::vector<MessageBoxRecord> MessageBoxLog;
-std::deque<ModalAnswer> ModalAnswers;
-#endif
 
 Surface* FindSurface(SurfaceId id)
 {
@@ -440,10 +429,8 @@ PlatformSize SurfaceSize(SurfaceId surface)
 
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
 {
-#ifdef KAITEL_TEST_HOOKS
-    if (TestQueues::CopyLogEnabled && destination == WindowSurface)
-        TestQueues::NoteCopy({dx, dy, w, h, source, sx, sy});
-#endif
+    if (HookSeams::WindowCopied && destination == WindowSurface)
+        HookSeams::WindowCopied({dx, dy, w, h, source, sx, sy});
     Surface* out = FindSurface(destination);
     const Surface* in = FindSurface(source);
     if (!out || !in || w <= 0 || h <= 0)
@@ -555,30 +542,16 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 {
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
     int answer = yesNo ? AnswerNo : AnswerOk;
-#ifdef KAITEL_TEST_HOOKS
-    MessageBoxLog.push_back({text, caption});
-    if (!MessageBoxAnswers.empty()) {
-        const int queued = MessageBoxAnswers.front();
-        MessageBoxAnswers.pop_front();
-        if (yesNo && (queued == AnswerYes || queued == AnswerNo))
-            answer = queued;
-    }
-#else
-    (void)text;
-    (void)caption;
-#endif
+    if (NullSeams::MessageBoxShowing)
+        NullSeams::MessageBoxShowing(text, caption, yesNo, answer);
     return answer;
 }
 
 bool ShowFileDialog(FileDialogRequest& request)
 {
-#ifdef KAITEL_TEST_HOOKS
     bool answered = false;
-    if (TestQueues::TakeFileDialogAnswer(request, answered))
+    if (HookSeams::AnswerFileDialog && HookSeams::AnswerFileDialog(request, answered))
         return answered;
-#else
-    (void)request;
-#endif
     return false;
 }
 
@@ -587,7 +560,7 @@ void ShowHelpDocument(const std::string&) {}
 // ---------------------------------------------------------------------------
 // The bars
 
-void CreateToolbar(const ToolbarButton* buttons, size_t count, const uint8_t*, size_t, const uint8_t*, size_t)
+void CreateToolbar(int, int, const ToolbarButton* buttons, size_t count, const uint8_t*, size_t, const uint8_t*, size_t)
 {
     Desktop& d = Null();
     d.Toolbar = true;
@@ -643,7 +616,7 @@ int MenuLineHeight()
     return NullMenuLineHeight;
 }
 
-void CreateScoreBar()
+void CreateScoreBar(int)
 {
     Null().ScoreBar = true;
 }
@@ -694,16 +667,8 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure)
         record->Visible = true;
         // Nobody is there to answer: a queued answer, or else Escape.
         int button = CancelCommand;
-#ifdef KAITEL_TEST_HOOKS
-        if (!ModalAnswers.empty()) {
-            ModalAnswer answer = ModalAnswers.front();
-            ModalAnswers.pop_front();
-            for (const DialogItemInput& input : answer.Inputs)
-                if (Item* item = FindItem(id, input.Id); item && item->Enabled)
-                    item->Text = input.Text;
-            button = answer.Button;
-        }
-#endif
+        if (NullSeams::ModalDialogShowing)
+            NullSeams::ModalDialogShowing(id, button);
         Deliver(id, DialogMessageKind::Command, button, 0);
     }
     record = d.Dialogs.at(id).get();
@@ -915,116 +880,31 @@ int ScrollPosition(DialogId dialog, int id)
 // ---------------------------------------------------------------------------
 // Test hooks
 
-#ifdef KAITEL_TEST_HOOKS
-void UseIsolatedInstanceName() {}
+// ---------------------------------------------------------------------------
+// What the test hooks look at
 
-void QueueMessageBoxAnswer(int answer)
+namespace NullSeams {
+
+void (*MessageBoxShowing)(const std::string&, const std::string&, bool, int&) = nullptr;
+void (*ModalDialogShowing)(DialogId, int&) = nullptr;
+
+int SendToWindow(const WindowMessage& message)
 {
-    MessageBoxAnswers.push_back(answer);
+    return SendMessage(message);
 }
 
-std::vector<MessageBoxRecord> TakeMessageBoxLog()
+int AcceleratorCommand(int key, bool control)
 {
-    std::vector<MessageBoxRecord> log;
-    log.swap(MessageBoxLog);
-    return log;
+    for (const AcceleratorEntry& entry : Null().Accelerators)
+        if (entry.Key == key && entry.Control == control)
+            return entry.Command;
+    return 0;
 }
 
-void QueueModalDialogAnswer(const std::vector<DialogItemInput>& inputs, int button)
-{
-    ModalAnswers.push_back({inputs, button});
-}
-
-DialogId RunningModalDialog()
+DialogId InnermostModalDialog()
 {
     const Desktop& d = Null();
     return d.ModalStack.empty() ? 0 : d.ModalStack.back();
 }
 
-// Nothing is drawn, so nothing is shortened.
-std::string ScoreBarShownText(int part)
-{
-    return ScoreBarText(part);
-}
-
-void SendMouseMove(int x, int y, unsigned keys)
-{
-    WindowMessage message = Message(MessageKind::MouseMove);
-    message.X = x;
-    message.Y = y;
-    message.Keys = keys;
-    SendMessage(message);
-}
-
-void SendMouseButton(int x, int y, bool right, bool press, unsigned keys)
-{
-    // The game listens to the left button's release and the right one's press.
-    if (right != press)
-        return;
-    WindowMessage message = Message(right ? MessageKind::RightButtonDown : MessageKind::LeftButtonUp);
-    message.X = x;
-    message.Y = y;
-    message.Keys = keys;
-    SendMessage(message);
-}
-
-// The null desktop has no pointer to leave; entering is the movement there.
-void SendPointerLeave()
-{
-}
-
-void SendPointerEnter(int x, int y)
-{
-    SendMouseMove(x, y);
-}
-
-void SendKey(int key, bool control)
-{
-    // The board keys reach the window procedure when pressed alone.
-    const bool boardKey = key == KeyReturn || key == KeySpace || (key >= KeyPageUp && key <= KeyDown);
-    if (boardKey) {
-        if (!control)
-            SendMessage(Message(MessageKind::KeyPress, key));
-        return;
-    }
-    if (key >= 'a' && key <= 'z' && key != KeyF1)
-        key = key - 'a' + 'A';
-    for (const AcceleratorEntry& entry : Null().Accelerators)
-        if (entry.Key == key && entry.Control == control) {
-            SendMessage(Message(MessageKind::Command, entry.Command));
-            return;
-        }
-}
-
-// The null desktop draws no menu bar.
-std::vector<PlatformRect> MenuBarItemRects()
-{
-    return {};
-}
-
-// The null desktop has no menus to open.
-void SendAltKey(int)
-{
-}
-
-bool IsMenuOpen()
-{
-    return false;
-}
-
-// The null desktop has no picture format; nothing is saved.
-bool SaveWindowScreenshot(const std::string&)
-{
-    return false;
-}
-
-bool SaveSurfacePng(SurfaceId, const std::string&)
-{
-    return false;
-}
-
-std::string HelpViewerText()
-{
-    return std::string();
-}
-#endif
+}  // namespace NullSeams

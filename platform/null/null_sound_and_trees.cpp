@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 
 namespace {
 
@@ -123,46 +122,3 @@ TreeItem SelectedTreeItem(DialogId dialog, int id)
     Tree* tree = FindTree(dialog, id);
     return tree ? tree->Selected : 0;
 }
-
-#ifdef KAITEL_TEST_HOOKS
-
-void MeasureSoundLatency(bool) {}
-
-std::vector<double> TakeSoundLatencies()
-{
-    return {};
-}
-
-bool IsAudioLibraryLoaded()
-{
-    return false;
-}
-
-void EnableMusicLog(bool) {}
-
-std::vector<std::string> TakeMusicLog()
-{
-    return {};
-}
-
-double MusicPieceMilliseconds()
-{
-    return -1;
-}
-
-std::vector<double> TakeMusicEndPositions()
-{
-    return {};
-}
-
-std::vector<std::string> TakePlayedWaves()
-{
-    return {};
-}
-
-PlatformRect TreeItemRect(DialogId, int, TreeItem)
-{
-    return {0, 0, 0, 0};
-}
-
-#endif  // KAITEL_TEST_HOOKS

@@ -26,15 +26,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/midi_file.h"
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 
@@ -43,7 +40,6 @@ namespace {
 // The soundfont Debian's timgm6mb-soundfont package installs: small and
 // complete. It is named, as SDL_mixer's own choice depends on the system.
 constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-constexpr const char* MixerLibraryName = "libSDL2_mixer-2.0.so.0";
 
 constexpr int SampleRate = 44100;
 constexpr int ChannelCount = 2;
@@ -163,46 +159,9 @@ bool ReadWholeFile(const std::string& path, QByteArray& data)
 }
 
 // ---------------------------------------------------------------------------
-// How long a sound takes to reach the device, for the speed figures: the
-// time from the play request to the first mixed buffer that is not silent.
-
-std::atomic<bool> MeasuringLatency{false};
-std::atomic<int64_t> RequestTime{0};  // steady clock nanoseconds, 0 when none waits
-std::mutex LatencyLock;
-std::vector<double> Latencies;
-
-int64_t NowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-[[maybe_unused]] void MeasureLatency(const Uint8* stream, int length)
-{
-    if (!MeasuringLatency.load())
-        return;
-    int64_t requested = RequestTime.load();
-    if (requested == 0)
-        return;
-    const auto* samples = reinterpret_cast<const int16_t*>(stream);
-    bool audible = std::any_of(samples, samples + length / 2, [](int16_t sample) { return sample != 0; });
-    if (!audible)
-        return;
-    if (!RequestTime.compare_exchange_strong(requested, 0))
-        return;
-    std::lock_guard<std::mutex> guard(LatencyLock);
-    Latencies.push_back(double(NowNanoseconds() - requested) / 1e6);
-}
-
-// ---------------------------------------------------------------------------
 // Event sounds
 
 Mix_Chunk* PlayingChunk = nullptr;
-#ifdef KAITEL_TEST_HOOKS
-// For tests: the files that started playing.
-std::vector<std::string> PlayedWaves;
-constexpr size_t MaxPlayedWaves = 1000;
-#endif
 
 bool IsWave(const QByteArray& data)
 {
@@ -241,25 +200,16 @@ std::atomic<int64_t> MusicEndFrame{0};
 std::atomic<uint32_t> MusicRun{0};  // one number for each play from the start
 std::atomic<bool> MusicEndPosted{false};
 
-// For tests: the clock's reading at each end the sequencer reported.
-std::vector<int64_t> MusicEndFrames;
-constexpr size_t MaxMusicEnds = 1000;
-
 constexpr int MusicErrorUnknownCommand = 1;
 constexpr int MusicErrorNoDevice = 2;
 constexpr int MusicErrorAlreadyOpen = 3;
 constexpr int MusicErrorCannotPlay = 4;
 constexpr int MusicErrorBadArgument = 5;
 
-// For tests: the commands the sequencer was sent and the notifications it
-// posted, in order.
-bool MusicLogOn = false;
-std::vector<std::string> MusicLog;
-
 void LogMusic(const std::string& entry)
 {
-    if (MusicLogOn)
-        MusicLog.push_back(entry);
+    if (MusicLogged)
+        MusicLogged(entry);
 }
 
 void NotifyMainWindow(int code)
@@ -302,8 +252,8 @@ void MusicReachedEnd(uint32_t run, int64_t played)
         return;
     MusicCounting.store(false);
     Sequencer.Mode = MusicMode::Stopped;
-    if (MusicEndFrames.size() < MaxMusicEnds)
-        MusicEndFrames.push_back(played);
+    if (MusicEnded)
+        MusicEnded(played);
     EndPendingRequest(MusicNotifySuccessful);
 }
 
@@ -349,11 +299,8 @@ void AfterMix(void*, Uint8* stream, int length)
                     application, [run, played] { MusicReachedEnd(run, played); }, Qt::QueuedConnection);
         }
     }
-#ifdef KAITEL_TEST_HOOKS
-    MeasureLatency(stream, length);
-#else
-    (void)stream;
-#endif
+    if (BufferMixed)
+        BufferMixed(stream, length);
 }
 
 std::string Trimmed(const std::string& text)
@@ -522,15 +469,11 @@ void PlayWaveFile(const std::string& path)
     if (PlayingChunk)
         Mix.FreeChunk(PlayingChunk);
     PlayingChunk = chunk;
-    if (MeasuringLatency.load())
-        RequestTime.store(NowNanoseconds());
+    if (WaveRequested)
+        WaveRequested();
     const bool started = Mix.PlayChannel(EventChannel, chunk, 0, -1) >= 0;
-#ifdef KAITEL_TEST_HOOKS
-    if (started && PlayedWaves.size() < MaxPlayedWaves)
-        PlayedWaves.push_back(path);
-#else
-    (void)started;
-#endif
+    if (started && WaveStarted)
+        WaveStarted(path);
 }
 
 int SendMusicCommand(const std::string& command, std::string* reply)
@@ -561,66 +504,24 @@ int SendMusicCommand(const std::string& command, std::string* reply)
 }
 
 // ---------------------------------------------------------------------------
-// Test hooks
+// What the test hooks look at
 
-#ifdef KAITEL_TEST_HOOKS
+namespace PlatformInternal {
 
-void MeasureSoundLatency(bool enabled)
-{
-    MeasuringLatency.store(enabled);
-    RequestTime.store(0);
-}
+void (*WaveRequested)() = nullptr;
+void (*WaveStarted)(const std::string&) = nullptr;
+void (*BufferMixed)(const uint8_t*, int) = nullptr;
+void (*MusicLogged)(const std::string&) = nullptr;
+void (*MusicEnded)(int64_t) = nullptr;
 
-std::vector<double> TakeSoundLatencies()
-{
-    std::lock_guard<std::mutex> guard(LatencyLock);
-    std::vector<double> taken;
-    taken.swap(Latencies);
-    return taken;
-}
-
-bool IsAudioLibraryLoaded()
-{
-    void* library = dlopen(MixerLibraryName, RTLD_NOW | RTLD_NOLOAD);
-    if (!library)
-        return false;
-    dlclose(library);
-    return true;
-}
-
-void EnableMusicLog(bool enabled)
-{
-    MusicLogOn = enabled;
-    MusicLog.clear();
-}
-
-std::vector<std::string> TakeMusicLog()
-{
-    std::vector<std::string> taken;
-    taken.swap(MusicLog);
-    return taken;
-}
-
-double MusicPieceMilliseconds()
+double OpenMusicMilliseconds()
 {
     return Sequencer.Open ? static_cast<double>(Sequencer.LengthFrames) * 1000.0 / DeviceRate : -1;
 }
 
-std::vector<double> TakeMusicEndPositions()
+double AudioFramesMilliseconds(int64_t frames)
 {
-    std::vector<double> taken;
-    taken.reserve(MusicEndFrames.size());
-    for (int64_t frames : MusicEndFrames)
-        taken.push_back(static_cast<double>(frames) * 1000.0 / DeviceRate);
-    MusicEndFrames.clear();
-    return taken;
+    return static_cast<double>(frames) * 1000.0 / DeviceRate;
 }
 
-std::vector<std::string> TakePlayedWaves()
-{
-    std::vector<std::string> taken;
-    taken.swap(PlayedWaves);
-    return taken;
-}
-
-#endif  // KAITEL_TEST_HOOKS
+}  // namespace PlatformInternal

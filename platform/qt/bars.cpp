@@ -25,14 +25,16 @@
 #include "platform/dib_decode.h"
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
-#include "resources/resources.h"
 
 using namespace PlatformInternal;
 
 namespace {
 
-// The bars report under the control ids the game's resources give them.
+// The bars report under the control ids the game gives them as it creates
+// them.
+int ToolbarControlId = 0;
+int MoveCounterControlId = 0;
+int ScoreBarControlId = 0;
 
 constexpr int ToolbarBarHeight = 28;
 constexpr int ButtonSize = 20;
@@ -305,9 +307,11 @@ void LayOutBars(int clientWidth, int clientHeight)
 
 }  // namespace PlatformInternal
 
-void CreateToolbar(const ToolbarButton* buttons, size_t count, const uint8_t* imageInfo, size_t imageInfoSize,
-                   const uint8_t* imagePixels, size_t imagePixelsSize)
+void CreateToolbar(int controlId, int moveCounterId, const ToolbarButton* buttons, size_t count,
+                   const uint8_t* imageInfo, size_t imageInfoSize, const uint8_t* imagePixels, size_t imagePixelsSize)
 {
+    ToolbarControlId = controlId;
+    MoveCounterControlId = moveCounterId;
     QWidget* client = MainWindow().Client;
     if (!client)
         return;
@@ -418,8 +422,9 @@ int MenuLineHeight()
     return menuBar->sizeHint().height();
 }
 
-void CreateScoreBar()
+void CreateScoreBar(int controlId)
 {
+    ScoreBarControlId = controlId;
     QWidget* client = MainWindow().Client;
     if (!client)
         return;
@@ -464,14 +469,12 @@ void SetScoreBarText(int part, const std::string& text)
     TheScoreBar->SetText(size_t(part), text);
 }
 
-#ifdef KAITEL_TEST_HOOKS
-std::string ScoreBarShownText(int part)
+std::string PlatformInternal::ScoreBarPartShown(int part)
 {
     if (!TheScoreBar || part < 0)
         return std::string();
     return ToUtf8(TheScoreBar->ShownText(size_t(part)));
 }
-#endif
 
 std::string ScoreBarText(int part)
 {

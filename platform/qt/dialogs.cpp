@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -24,21 +23,17 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionSlider>
-#include <QStyledItemDelegate>
-#include <QTimer>
 #include <QWidget>
 #include <qdrawutil.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/qt/dialog_controls.h"
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 
@@ -69,10 +64,6 @@ int LetterAverageWidth(const QFontMetrics& metrics)
     return std::max((letters / 26 + 1) / 2, 1);
 }
 
-// Held scroll-bar arrows and page areas repeat like keys.
-constexpr int ScrollRepeatDelayMs = 400;
-constexpr int ScrollRepeatPeriodMs = 50;
-
 class DialogWindow;
 
 struct ControlRecord {
@@ -97,14 +88,6 @@ std::map<DialogId, std::unique_ptr<DialogRecord>> Dialogs;
 DialogId LastDialogId = 0;
 std::vector<DialogId> ModalStack;  // innermost last
 
-#ifdef KAITEL_TEST_HOOKS
-constexpr size_t MaxQueuedAnswers = 10000;
-struct ModalAnswer {
-    std::vector<DialogItemInput> Inputs;
-    int Button;
-};
-std::deque<ModalAnswer> ModalAnswers;
-#endif
 
 DialogRecord* FindRecord(DialogId dialog)
 {
@@ -190,499 +173,6 @@ QFont TemplateFont(const DialogTemplate& dialog)
     font.setPointSize(dialog.FontPoints > 0 && dialog.FontPoints <= 200 ? dialog.FontPoints : DefaultFontPoints);
     return font;
 }
-
-// ---------------------------------------------------------------------------
-// List boxes
-
-using RowColumnList = std::vector<std::pair<int, QString>>;
-
-int NextTabStop(int x, int tabWidth)
-{
-    return (x / tabWidth + 1) * tabWidth;
-}
-
-bool EndsInBlank(const QString& text)
-{
-    return !text.isEmpty() && text.back().isSpace();
-}
-
-// Where each tab-separated column of every row starts, in pixels from the
-// text's left edge: each one at the first tab stop past the end of the one
-// before. Text padded with blanks is meant to make a column: after it the
-// next column starts at the same stop in every row so padded, the first
-// past the widest of them, as a fixed-pitch font would have it.
-std::vector<RowColumnList> ListColumns(const QStringList& rows, const QFontMetrics& metrics, int tabWidth)
-{
-    std::vector<RowColumnList> columns(size_t(rows.size()));
-    std::vector<QStringList> parts;
-    qsizetype most = 0;
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        parts.push_back(rows[row].split(QLatin1Char('\t')));
-        columns[size_t(row)].push_back({0, parts.back().front()});
-        most = std::max(most, parts.back().size());
-    }
-    for (qsizetype i = 1; i < most; ++i) {
-        auto end = [&](size_t row) {
-            const auto& before = columns[row].back();
-            return before.first + metrics.horizontalAdvance(before.second);
-        };
-        int widestPadded = -1;
-        for (size_t row = 0; row < parts.size(); ++row)
-            if (parts[row].size() > i && EndsInBlank(parts[row][i - 1]))
-                widestPadded = std::max(widestPadded, end(row));
-        for (size_t row = 0; row < parts.size(); ++row) {
-            if (parts[row].size() <= i)
-                continue;
-            const bool padded = EndsInBlank(parts[row][i - 1]);
-            columns[row].push_back({NextTabStop(padded ? widestPadded : end(row), tabWidth), parts[row][i]});
-        }
-    }
-    return columns;
-}
-
-// Rows one font height tall, as the original list boxes draw them, and with
-// ControlTabStops the tab-separated columns lined up on the tab stops.
-class ListRowDelegate : public QStyledItemDelegate {
-public:
-    ListRowDelegate(int tabWidth, QListWidget* list) : QStyledItemDelegate(list), TabWidth(tabWidth), List(list)
-    {
-        // A row's columns depend on the other rows: any change lays them
-        // out again, and shows every row anew.
-        QAbstractItemModel* model = list->model();
-        QPointer<QWidget> viewport = list->viewport();
-        auto changed = [this, viewport] {
-            LaidOut = false;
-            // The list's own parts go first when it is destroyed.
-            if (viewport)
-                viewport->update();
-        };
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-        QObject::connect(model, &QAbstractItemModel::rowsMoved, this, changed);
-        QObject::connect(model, &QAbstractItemModel::dataChanged, this, changed);
-        QObject::connect(model, &QAbstractItemModel::modelReset, this, changed);
-        QObject::connect(model, &QAbstractItemModel::layoutChanged, this, changed);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        // Rows are as wide as their text only where the list scrolls sideways.
-        int width = 1;
-        if (RowsAsWideAsText)
-            width = RowTextWidth(index.row(), index.data(Qt::DisplayRole).toString(), option.font);
-        return QSize(width, option.fontMetrics.height());
-    }
-
-    int RowTextWidth(int row, const QString& text, const QFont& font) const
-    {
-        const QFontMetrics metrics(font);
-        if (TabWidth <= 0) {
-            QString plain = text;
-            plain.replace(QLatin1Char('\t'), QLatin1Char(' '));
-            return 2 * TextMargin + metrics.horizontalAdvance(plain);
-        }
-        const RowColumnList& columns = Columns(row, font);
-        if (columns.empty())
-            return 2 * TextMargin;
-        return 2 * TextMargin + columns.back().first + metrics.horizontalAdvance(columns.back().second);
-    }
-
-    // The columns of a row with tab stops, empty for a row not in the list.
-    const RowColumnList& Columns(int row, const QFont& font) const
-    {
-        static const RowColumnList none;
-        if (!LaidOut || !(font == LaidOutFont)) {
-            QStringList rows;
-            for (int i = 0; i < List->count(); ++i)
-                rows.push_back(List->item(i)->text());
-            Laid = ListColumns(rows, QFontMetrics(font), TabWidth);
-            LaidOutFont = font;
-            LaidOut = true;
-        }
-        return row >= 0 && size_t(row) < Laid.size() ? Laid[size_t(row)] : none;
-    }
-
-    bool RowsAsWideAsText = false;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem item(option);
-        initStyleOption(&item, index);
-        const QString text = item.text;
-        item.text.clear();
-        const QWidget* widget = item.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-
-        painter->save();
-        painter->setFont(item.font);
-        bool selected = item.state & QStyle::State_Selected;
-        QPalette::ColorGroup group = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        painter->setPen(item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        QRect area = item.rect.adjusted(TextMargin, 0, 0, 0);
-        if (TabWidth > 0) {
-            for (const auto& [x, column] : Columns(index.row(), item.font)) {
-                if (x >= area.width())
-                    break;
-                QRect cell(area.left() + x, area.top(), area.width() - x, area.height());
-                painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, column);
-            }
-        } else {
-            QString plain = text;
-            plain.replace(QLatin1Char('\t'), QLatin1Char(' '));
-            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, plain);
-        }
-        painter->restore();
-    }
-
-    static constexpr int TextMargin = 2;
-    const int TabWidth;  // 0: no tab stops
-
-private:
-    QListWidget* const List;
-    mutable bool LaidOut = false;
-    mutable QFont LaidOutFont;
-    mutable std::vector<RowColumnList> Laid;
-};
-
-// A list box reports the player's selections: every click in it, as the
-// original platform does (also a click on the row already selected), and
-// keys that move the selection; a double click reports itself. Changes made
-// by the game report nothing.
-class ListBoxControl : public QListWidget {
-public:
-    ListBoxControl(QWidget* parent, DialogId dialog, int id, bool notify)
-        : QListWidget(parent), Dialog(dialog), Id(id), Notify(notify)
-    {
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            Pressed = true;
-        QListWidget::mousePressEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QListWidget::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && Pressed) {
-            Pressed = false;
-            if (count() > 0)
-                Report(ListSelectionChanged);
-        }
-    }
-
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        // The release that ends a double click reports no selection.
-        Pressed = false;
-        QListWidget::mouseDoubleClickEvent(event);
-        if (event->button() == Qt::LeftButton)
-            Report(ListDoubleClicked);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int before = SelectedRow();
-        QListWidget::keyPressEvent(event);
-        if (SelectedRow() != before)
-            Report(ListSelectionChanged);
-    }
-
-private:
-    int SelectedRow() const
-    {
-        const QModelIndexList rows = selectionModel()->selectedIndexes();
-        return rows.isEmpty() ? -1 : rows.front().row();
-    }
-
-    void Report(int notification)
-    {
-        if (Notify)
-            Deliver(Dialog, DialogMessageKind::Command, Id, notification);
-    }
-
-    const DialogId Dialog;
-    const int Id;
-    const bool Notify;
-    bool Pressed = false;
-};
-
-// A list box with ControlSorted keeps its rows in order of their text.
-constexpr const char* SortedListProperty = "SortedList";
-
-// Where a new row goes in a sorted list: after the rows that sort before it
-// or equal it, without regard to letter case.
-int SortedRowPosition(QListWidget* list, const QString& row)
-{
-    int low = 0, high = list->count();
-    while (low < high) {
-        int middle = (low + high) / 2;
-        if (QString::compare(list->item(middle)->text(), row, Qt::CaseInsensitive) <= 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
-}
-
-void ConfigureListScrollingAndOrder(QListWidget* list, ListRowDelegate* delegate, unsigned style)
-{
-    if (style & ControlHorizontalScroll) {
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        // Each row's own width, so that the widest one sets the scroll range.
-        list->setUniformItemSizes(false);
-        delegate->RowsAsWideAsText = true;
-    }
-    if (style & ControlSorted)
-        list->setProperty(SortedListProperty, true);
-}
-
-// ---------------------------------------------------------------------------
-// Scroll bars
-
-// A horizontal scroll bar that only asks: every press, drag and key becomes a
-// scroll request to the procedure, and the bar moves only when the game sets
-// its position. While the thumb is dragged it is drawn where the pointer has
-// it, without changing the position.
-class ScrollBarControl : public QScrollBar {
-public:
-    ScrollBarControl(QWidget* parent, DialogId dialog, int id) : QScrollBar(Qt::Horizontal, parent), Dialog(dialog), Id(id)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setPageStep(0);  // a thumb of fixed size: the range has no page
-        Repeat.setSingleShot(false);
-        QObject::connect(&Repeat, &QTimer::timeout, this, [this] { RepeatRequest(); });
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() != Qt::LeftButton)
-            return;
-        // A press whose release went elsewhere is over.
-        Cancel();
-        Pointer = event->position().toPoint();
-        QStyle::SubControl part = PartAt(Pointer);
-        if (part == QStyle::SC_ScrollBarSlider) {
-            Dragging = true;
-            TrackPosition = value();
-            DragOffset = Pointer.x() - PartRect(QStyle::SC_ScrollBarSlider).left();
-            update();
-        } else if (RequestOf(part) >= 0) {
-            PressedPart = part;
-            update();
-            Repeat.start(ScrollRepeatDelayMs);
-            Send(RequestOf(part), value());
-        }
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        Pointer = event->position().toPoint();
-        if (Dragging) {
-            int position = PositionAt(Pointer.x() - DragOffset);
-            if (position != TrackPosition) {
-                TrackPosition = position;
-                update();
-                Send(ScrollThumbTrack, position);
-            }
-        }
-        event->accept();
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton) {
-            event->accept();
-            return;
-        }
-        if (Dragging) {
-            Dragging = false;
-            update();
-            Send(ScrollThumbPosition, TrackPosition);
-            Send(ScrollEnd, value());
-        } else if (PressedPart != QStyle::SC_None) {
-            PressedPart = QStyle::SC_None;
-            Repeat.stop();
-            update();
-            Send(ScrollEnd, value());
-        }
-        event->accept();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        int request = KeyRequest(event->key());
-        if (request < 0) {
-            event->ignore();
-            return;
-        }
-        Send(request, value());
-    }
-
-    void keyReleaseEvent(QKeyEvent* event) override
-    {
-        if (KeyRequest(event->key()) < 0 || event->isAutoRepeat()) {
-            event->ignore();
-            return;
-        }
-        Send(ScrollEnd, value());
-    }
-
-    // The wheel and the context menu would move the bar on their own.
-    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
-    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
-
-    // A bar that is hidden, disabled or loses its window's activation (a
-    // message box opened in answer to a request) never sees the release:
-    // the press ends there.
-    void hideEvent(QHideEvent* event) override
-    {
-        Cancel();
-        QScrollBar::hideEvent(event);
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::EnabledChange && !isEnabled())
-            Cancel();
-        QScrollBar::changeEvent(event);
-    }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowDeactivate)
-            Cancel();
-        return QScrollBar::event(event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QStyleOptionSlider option = Option();
-        if (Dragging) {
-            option.sliderPosition = TrackPosition;
-            option.sliderValue = TrackPosition;
-            option.activeSubControls = QStyle::SC_ScrollBarSlider;
-            option.state |= QStyle::State_Sunken;
-        } else if (PressedPart != QStyle::SC_None) {
-            option.activeSubControls = PressedPart;
-            option.state |= QStyle::State_Sunken;
-        }
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-    }
-
-private:
-    QStyleOptionSlider Option() const
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        option.subControls = QStyle::SC_All;  // the arrows, the groove and the thumb
-        return option;
-    }
-
-    QStyle::SubControl PartAt(const QPoint& point) const
-    {
-        QStyleOptionSlider option = Option();
-        return style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, point, this);
-    }
-
-    QRect PartRect(QStyle::SubControl part) const
-    {
-        QStyleOptionSlider option = Option();
-        return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
-    }
-
-    // The position whose thumb starts at this x.
-    int PositionAt(int thumbLeft) const
-    {
-        QRect groove = PartRect(QStyle::SC_ScrollBarGroove);
-        QRect thumb = PartRect(QStyle::SC_ScrollBarSlider);
-        int span = groove.width() - thumb.width();
-        return QStyle::sliderValueFromPosition(minimum(), maximum(), thumbLeft - groove.left(), span, false);
-    }
-
-    static int RequestOf(QStyle::SubControl part)
-    {
-        switch (part) {
-        case QStyle::SC_ScrollBarSubLine:
-            return ScrollLineLeft;
-        case QStyle::SC_ScrollBarAddLine:
-            return ScrollLineRight;
-        case QStyle::SC_ScrollBarSubPage:
-            return ScrollPageLeft;
-        case QStyle::SC_ScrollBarAddPage:
-            return ScrollPageRight;
-        default:
-            return -1;
-        }
-    }
-
-    // The keys of the original platform's scroll bars, whatever way the
-    // style would turn them.
-    static int KeyRequest(int key)
-    {
-        switch (key) {
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            return ScrollLineLeft;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            return ScrollLineRight;
-        case Qt::Key_PageUp:
-            return ScrollPageLeft;
-        case Qt::Key_PageDown:
-            return ScrollPageRight;
-        case Qt::Key_Home:
-            return ScrollLeftEnd;
-        case Qt::Key_End:
-            return ScrollRightEnd;
-        default:
-            return -1;
-        }
-    }
-
-    void Cancel()
-    {
-        Repeat.stop();
-        if (PressedPart == QStyle::SC_None && !Dragging)
-            return;
-        PressedPart = QStyle::SC_None;
-        Dragging = false;
-        update();
-        Send(ScrollEnd, value());
-    }
-
-    // A held arrow or page area repeats while the pointer stays on it, and
-    // stops when a modal window comes up over the bar.
-    void RepeatRequest()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (PressedPart == QStyle::SC_None || (modal && modal != window())) {
-            Cancel();
-            return;
-        }
-        Repeat.setInterval(ScrollRepeatPeriodMs);
-        if (PartAt(Pointer) == PressedPart)
-            Send(RequestOf(PressedPart), value());
-    }
-
-    void Send(int request, int position) { Deliver(Dialog, DialogMessageKind::Scroll, Id, request, position); }
-
-    const DialogId Dialog;
-    const int Id;
-    QTimer Repeat;
-    QStyle::SubControl PressedPart = QStyle::SC_None;
-    QPoint Pointer;
-    bool Dragging = false;
-    int DragOffset = 0;
-    int TrackPosition = 0;
-};
 
 // ---------------------------------------------------------------------------
 // The dialog window
@@ -909,22 +399,10 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
         break;
     }
     case ControlKind::ListBox: {
-        auto* list = new ListBoxControl(window, dialog, id, control.Style & ControlNotify);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setUniformItemSizes(true);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy((control.Style & ControlVerticalScroll) ? Qt::ScrollBarAsNeeded
-                                                                                 : Qt::ScrollBarAlwaysOff);
-        if (!(control.Style & ControlBorder))
-            list->setFrameShape(QFrame::NoFrame);
         int tabWidth = 0;
         if (control.Style & ControlTabStops)
             tabWidth = std::max(MulDiv(DefaultTabStopUnits, LetterAverageWidth(metrics), 4), 1);
-        auto* delegate = new ListRowDelegate(tabWidth, list);
-        list->setItemDelegate(delegate);
-        ConfigureListScrollingAndOrder(list, delegate, control.Style);
-        widget = list;
+        widget = BuildListBox(window, dialog, id, control.Style, tabWidth);
         break;
     }
     case ControlKind::Button:
@@ -960,9 +438,7 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
         break;
     }
     case ControlKind::HorizontalScrollBar: {
-        auto* bar = new ScrollBarControl(window, dialog, id);
-        bar->setRange(0, 0);
-        widget = bar;
+        widget = BuildScrollBar(window, dialog, id);
         break;
     }
     case ControlKind::GroupBox: {
@@ -1061,48 +537,6 @@ void HideWindow(DialogRecord& record)
         next->activateWindow();
 }
 
-#ifdef KAITEL_TEST_HOOKS
-// Sets a control's text as the player would type it: the edit is told.
-void TypeIntoControl(DialogId dialog, const DialogItemInput& input)
-{
-    const ControlRecord* control = FindControl(dialog, input.Id);
-    if (!control)
-        return;
-    QLineEdit* edit = nullptr;
-    if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data()))
-        edit = combo->lineEdit();
-    else
-        edit = qobject_cast<QLineEdit*>(control->Widget.data());
-    if (!edit) {
-        SetDialogItemText(dialog, input.Id, input.Text);
-        return;
-    }
-    if (edit->isReadOnly() || !edit->isEnabled())
-        return;  // nobody can type there
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    edit->insert(FromUtf8(input.Text));
-}
-
-void AnswerModalDialog(DialogId dialog, const ModalAnswer& answer)
-{
-    for (const DialogItemInput& input : answer.Inputs) {
-        if (!FindRecord(dialog))
-            return;
-        TypeIntoControl(dialog, input);
-    }
-    if (!FindRecord(dialog))
-        return;
-    if (auto* button = FindControlAs<QAbstractButton>(dialog, answer.Button)) {
-        button->click();
-        return;
-    }
-    // No such button: the command still comes, as Escape brings the cancel
-    // command to a dialog without a Cancel button.
-    Deliver(dialog, DialogMessageKind::Command, answer.Button, 0);
-}
-#endif
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1126,23 +560,28 @@ int DeliverDialogCommand(DialogId dialog, int id, int code, int position)
     return Deliver(dialog, DialogMessageKind::Command, id, code, position);
 }
 
+int DeliverDialogScroll(DialogId dialog, int id, int request, int position)
+{
+    return Deliver(dialog, DialogMessageKind::Scroll, id, request, position);
+}
+
 std::vector<int> ListRowColumnStarts(DialogId dialog, int id, int row)
 {
-    std::vector<int> starts;
     auto* list = FindControlAs<QListWidget>(dialog, id);
-    if (!list || row < 0 || row >= list->count())
-        return starts;
-    auto* delegate = dynamic_cast<ListRowDelegate*>(list->itemDelegate());
-    if (!delegate)
-        return starts;
-    if (delegate->TabWidth <= 0) {
-        starts.push_back(ListRowDelegate::TextMargin);
-        return starts;
-    }
-    for (const auto& column : delegate->Columns(row, list->font()))
-        starts.push_back(ListRowDelegate::TextMargin + column.first);
-    return starts;
+    return list ? ListBoxColumnStarts(list, row) : std::vector<int>();
 }
+
+DialogId InnermostModalDialog()
+{
+    for (auto it = ModalStack.rbegin(); it != ModalStack.rend(); ++it) {
+        DialogRecord* record = FindRecord(*it);
+        if (record && !record->Ended)
+            return *it;
+    }
+    return 0;
+}
+
+void (*ModalDialogShowing)(DialogId, QWidget*) = nullptr;
 
 }  // namespace PlatformInternal
 
@@ -1172,15 +611,8 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure)
         window->show();
         window->raise();
         window->activateWindow();
-#ifdef KAITEL_TEST_HOOKS
-        if (!ModalAnswers.empty()) {
-            ModalAnswer answer = ModalAnswers.front();
-            ModalAnswers.pop_front();
-            // Answered from inside the dialog's own loop, so that the nested
-            // loop really runs as it does for a player.
-            QTimer::singleShot(0, window, [id, answer] { AnswerModalDialog(id, answer); });
-        }
-#endif
+        if (ModalDialogShowing)
+            ModalDialogShowing(id, window);
         QEventLoop loop;
         record->Loop = &loop;
         if (!record->Ended)
@@ -1402,7 +834,7 @@ void InsertListRow(DialogId dialog, int id, int index, const std::string& text)
     if (auto* list = qobject_cast<QListWidget*>(control->Widget.data())) {
         if (index < 0 || index > list->count())
             index = list->count();
-        if (list->property(SortedListProperty).toBool())
+        if (IsSortedList(list))
             index = SortedRowPosition(list, row);
         list->insertItem(index, row);
     } else if (auto* combo = qobject_cast<QComboBox*>(control->Widget.data())) {
@@ -1421,7 +853,7 @@ int AppendListRow(DialogId dialog, int id, const std::string& text)
     if (!FindControlAs<QListWidget>(dialog, id) && !FindControlAs<QComboBox>(dialog, id))
         return -1;
     auto* list = FindControlAs<QListWidget>(dialog, id);
-    if (list && list->property(SortedListProperty).toBool())
+    if (list && IsSortedList(list))
         count = SortedRowPosition(list, FromUtf8(text));
     InsertListRow(dialog, id, count, text);
     return count;
@@ -1525,24 +957,3 @@ int ScrollPosition(DialogId dialog, int id)
     auto* bar = FindControlAs<QScrollBar>(dialog, id);
     return bar ? bar->value() : 0;
 }
-
-// ---------------------------------------------------------------------------
-// Test hooks
-
-#ifdef KAITEL_TEST_HOOKS
-void QueueModalDialogAnswer(const std::vector<DialogItemInput>& inputs, int button)
-{
-    if (ModalAnswers.size() < MaxQueuedAnswers)
-        ModalAnswers.push_back({inputs, button});
-}
-
-DialogId RunningModalDialog()
-{
-    for (auto it = ModalStack.rbegin(); it != ModalStack.rend(); ++it) {
-        DialogRecord* record = FindRecord(*it);
-        if (record && !record->Ended)
-            return *it;
-    }
-    return 0;
-}
-#endif

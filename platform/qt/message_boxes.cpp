@@ -1,5 +1,4 @@
-// Message boxes, the open and save file dialogs and the help viewer, with the
-// hooks that let tests answer them.
+// Message boxes, the open and save file dialogs and the help viewer.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -10,26 +9,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 
-#include <deque>
-
+#include "platform/hook_seams.h"
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
-#include "platform/test_queues.h"
 
 using namespace PlatformInternal;
 
+void (*PlatformInternal::MessageBoxShowing)(QMessageBox&, const std::string&, const std::string&) = nullptr;
+
 namespace {
-
-#ifdef KAITEL_TEST_HOOKS
-constexpr size_t MaxLogEntries = 10000;
-constexpr size_t MaxQueuedAnswers = 10000;
-
-std::deque<int> MessageBoxAnswers;
-std::vector<MessageBoxRecord> MessageBoxLog;
-#endif
 
 // The help viewer closes from the keyboard, as a help window does. Escape
 // must reach it before the game's own Escape (minimise), which is an
@@ -84,20 +73,6 @@ QMessageBox::Icon BoxIcon(MessageBoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
-#ifdef KAITEL_TEST_HOOKS
-QMessageBox::StandardButton ButtonOfAnswer(int answer)
-{
-    switch (answer) {
-    case AnswerYes:
-        return QMessageBox::Yes;
-    case AnswerNo:
-        return QMessageBox::No;
-    default:
-        return QMessageBox::Ok;
-    }
-}
-#endif
-
 // "Bitmap" and "*.mid;*.rmi" make "Bitmap (*.mid *.rmi)".
 QString FileFilter(const FileDialogRequest& request)
 {
@@ -128,10 +103,6 @@ QString HelpDocumentPath(const QString& asked)
 int ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons,
                    MessageBoxIcon icon)
 {
-#ifdef KAITEL_TEST_HOOKS
-    if (MessageBoxLog.size() < MaxLogEntries)
-        MessageBoxLog.push_back({text, caption});
-#endif
     bool yesNo = buttons == MessageBoxButtons::YesNo;
     // Closing the box with Esc or its close box is its escape answer.
     int escapeAnswer = yesNo ? AnswerNo : AnswerOk;
@@ -142,21 +113,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
     box.setWindowModality(Qt::WindowModal);
     box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Ok);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
-#ifdef KAITEL_TEST_HOOKS
-    if (!MessageBoxAnswers.empty()) {
-        int answer = MessageBoxAnswers.front();
-        MessageBoxAnswers.pop_front();
-        // Pressed from inside the box's own loop, so that the nested loop
-        // really runs as it does for a player.
-        QTimer::singleShot(0, &box, [&box, answer] {
-            QAbstractButton* button = box.button(ButtonOfAnswer(answer));
-            if (!button)
-                button = box.escapeButton();
-            if (button)
-                button->click();
-        });
-    }
-#endif
+    if (MessageBoxShowing)
+        MessageBoxShowing(box, text, caption);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == box.button(QMessageBox::Yes))
@@ -170,11 +128,9 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 
 bool ShowFileDialog(FileDialogRequest& request)
 {
-#ifdef KAITEL_TEST_HOOKS
     bool answered = false;
-    if (TestQueues::TakeFileDialogAnswer(request, answered))
+    if (HookSeams::AnswerFileDialog && HookSeams::AnswerFileDialog(request, answered))
         return answered;
-#endif
     if (!qApp)
         return false;
     QFileDialog dialog(MainWindow().Frame, QString(), FromUtf8(request.InitialFolder), FileFilter(request));
@@ -240,26 +196,3 @@ void ShowHelpDocument(const std::string& path)
     HelpViewer->raise();
     HelpViewer->activateWindow();
 }
-
-#ifdef KAITEL_TEST_HOOKS
-std::string HelpViewerText()
-{
-    if (!HelpViewer || !HelpViewer->isVisible())
-        return std::string();
-    return ToUtf8(HelpViewer->toPlainText());
-}
-
-void QueueMessageBoxAnswer(int answer)
-{
-    if (MessageBoxAnswers.size() < MaxQueuedAnswers)
-        MessageBoxAnswers.push_back(answer);
-}
-
-std::vector<MessageBoxRecord> TakeMessageBoxLog()
-{
-    std::vector<MessageBoxRecord> log;
-    log.swap(MessageBoxLog);
-    return log;
-}
-
-#endif

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "platform/platform.h"
 
 class QIcon;
+class QMessageBox;
 class QPainter;
 class QTimer;
+class QTreeWidgetItem;
 class QWidget;
 class WrappingMenuBar;
 
@@ -71,9 +74,18 @@ bool AcceleratorsListen();
 
 // The bars follow the client area's size.
 void LayOutBars(int clientWidth, int clientHeight);
+// The text of a score bar part as it is drawn, shortened when it does not fit.
+std::string ScoreBarPartShown(int part);
 
 // The single-instance server, listening once the main window exists.
 void StartInstanceServer(const std::string& windowClass);
+// Whether the single-instance names are this process's own, so that test
+// programs running side by side do not find each other (set only by the
+// test hooks).
+extern bool IsolatedInstanceName;
+
+// The image of a surface (nullptr when there is none).
+QImage* SurfaceQImage(SurfaceId surface);
 
 // Fills a rectangle of an image with a colour, clipped.
 void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour);
@@ -99,7 +111,36 @@ DialogPainting& CurrentDialogPainting();
 // (nothing when the dialog is gone or ended); Position carries the item of
 // a tree view.
 int DeliverDialogCommand(DialogId dialog, int id, int code, int position = 0);
-// A tree view control of a dialog (platform/qt/tree_view.cpp).
+// Sends a Scroll message (a request and the position) in the same way.
+int DeliverDialogScroll(DialogId dialog, int id, int request, int position);
+// A tree view control of a dialog (platform/qt/tree_view.cpp), and the
+// widget of one of its items (nullptr when there is none).
 QWidget* BuildTreeViewControl(QWidget* window, DialogId dialog, int id);
+QTreeWidgetItem* TreeViewItem(DialogId dialog, int id, TreeItem item);
+// The modal dialog running innermost that has not ended (0 when none).
+DialogId InnermostModalDialog();
+
+// The seams of the test hooks in this backend (see platform/hook_seams.h):
+// empty in the shipped program. A message box, and a modal dialog, are up
+// and about to run their loop.
+extern void (*MessageBoxShowing)(QMessageBox& box, const std::string& text, const std::string& caption);
+extern void (*ModalDialogShowing)(DialogId dialog, QWidget* window);
+// An event sound is about to be handed to the mixer, and has started; a
+// buffer was mixed for the device (called on the audio thread); the
+// sequencer was sent a command or posted a notification ("notify <code>");
+// it reported the end of the piece when the mixer had rendered this many
+// frames of it.
+extern void (*WaveRequested)();
+extern void (*WaveStarted)(const std::string& path);
+extern void (*BufferMixed)(const uint8_t* stream, int length);
+extern void (*MusicLogged)(const std::string& entry);
+extern void (*MusicEnded)(int64_t playedFrames);
+
+// The audio library, loaded with dlopen when sound or music is first wanted.
+inline constexpr const char* MixerLibraryName = "libSDL2_mixer-2.0.so.0";
+// The length of the piece the sequencer has open (-1 with none), and a
+// count of the audio device's frames, in milliseconds.
+double OpenMusicMilliseconds();
+double AudioFramesMilliseconds(int64_t frames);
 
 }  // namespace PlatformInternal

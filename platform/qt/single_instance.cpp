@@ -35,13 +35,12 @@
 #include <string>
 
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 
-namespace {
+bool PlatformInternal::IsolatedInstanceName = false;
 
-bool IsolatedInstanceName = false;
+namespace {
 
 // The request a second start sends and the answer of the running one.
 const char ShowRequest[] = "show\n";
@@ -377,10 +376,3 @@ bool AskRunningInstanceToShow(const std::string& windowClass)
         Pause(RetryPauseMs);
     }
 }
-
-#ifdef KAITEL_TEST_HOOKS
-void UseIsolatedInstanceName()
-{
-    IsolatedInstanceName = true;
-}
-#endif

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "platform/dib_decode.h"
+#include "platform/hook_seams.h"
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
-#include "platform/test_queues.h"
 
 using namespace PlatformInternal;
 
@@ -274,10 +273,8 @@ void NoteDrawnArea(SurfaceId surface, const DrawnArea& drawn)
 
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
 {
-#ifdef KAITEL_TEST_HOOKS
-    if (TestQueues::CopyLogEnabled && destination == WindowSurface)
-        TestQueues::NoteCopy({dx, dy, w, h, source, sx, sy});
-#endif
+    if (HookSeams::WindowCopied && destination == WindowSurface)
+        HookSeams::WindowCopied({dx, dy, w, h, source, sx, sy});
     RawSurface out, in;
     if (w <= 0 || h <= 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
         return;
@@ -290,12 +287,10 @@ void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, con
 {
     if (!copies)
         return;
-#ifdef KAITEL_TEST_HOOKS
-    if (TestQueues::CopyLogEnabled && destination == WindowSurface)
+    if (HookSeams::WindowCopied && destination == WindowSurface)
         for (size_t i = 0; i < count; ++i)
-            TestQueues::NoteCopy({copies[i].DestinationX, copies[i].DestinationY, w, h, source, copies[i].SourceX,
-                                  copies[i].SourceY});
-#endif
+            HookSeams::WindowCopied({copies[i].DestinationX, copies[i].DestinationY, w, h, source, copies[i].SourceX,
+                                     copies[i].SourceY});
     RawSurface out, in;
     if (w <= 0 || h <= 0 || count == 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
         return;
@@ -422,11 +417,7 @@ Colour ButtonFaceColour()
     return QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
-#ifdef KAITEL_TEST_HOOKS
-
-bool SaveSurfacePng(SurfaceId surface, const std::string& path)
+QImage* PlatformInternal::SurfaceQImage(SurfaceId surface)
 {
-    QImage* image = SurfaceImage(surface);
-    return image && image->save(FromUtf8(path), "PNG");
+    return SurfaceImage(surface);
 }
-#endif

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
@@ -181,4 +182,15 @@ std::vector<PlatformRect> MenuBarItemRects()
                                        : PlatformRect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
     }
     return rects;
+}
+
+bool SaveSurfacePng(SurfaceId surface, const std::string& path)
+{
+    QImage* image = SurfaceQImage(surface);
+    return image && image->save(FromUtf8(path), "PNG");
+}
+
+std::string ScoreBarShownText(int part)
+{
+    return ScoreBarPartShown(part);
 }

@@ -14,7 +14,6 @@
 
 #include "platform/dib_decode.h"
 #include "platform/qt/platform_internal.h"
-#include "platform/test_hooks.h"
 
 using namespace PlatformInternal;
 
@@ -113,6 +112,12 @@ namespace PlatformInternal {
 QWidget* BuildTreeViewControl(QWidget* window, DialogId dialog, int id)
 {
     return new TreeViewControl(window, dialog, id);
+}
+
+QTreeWidgetItem* TreeViewItem(DialogId dialog, int id, TreeItem item)
+{
+    TreeViewControl* tree = FindTree(dialog, id);
+    return tree ? tree->Item(item) : nullptr;
 }
 
 }  // namespace PlatformInternal
@@ -237,18 +242,3 @@ TreeItem SelectedTreeItem(DialogId dialog, int id)
     TreeViewControl* tree = FindTree(dialog, id);
     return tree ? tree->Number(tree->currentItem()) : 0;
 }
-
-#ifdef KAITEL_TEST_HOOKS
-
-PlatformRect TreeItemRect(DialogId dialog, int id, TreeItem item)
-{
-    TreeViewControl* tree = FindTree(dialog, id);
-    QTreeWidgetItem* found = tree ? tree->Item(item) : nullptr;
-    if (!found)
-        return {0, 0, 0, 0};
-    tree->scrollToItem(found);
-    QRect area = tree->visualItemRect(found);
-    return {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
-}
-
-#endif  // KAITEL_TEST_HOOKS

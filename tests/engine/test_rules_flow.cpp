@@ -238,4 +238,41 @@ TEST_F(RuleFlow, TheRetryPromptOffersTheSameSheetAgain)
     EXPECT_EQ(Game.MoveCount, 0);
 }
 
+// A finished sheet whose end a redone move brings about is not declared
+// over: no records, no prompt.
+TEST_F(RuleFlow, RedoNeverEndsTheSheet)
+{
+    UseSheet(PlainTiles, 1234);
+    // Play to the end without the end test, as stored moves would be.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (int x = 0; x < Game.SheetSizeX && !removed; ++x)
+            for (int y = 0; y < Game.SheetSizeY && !removed; ++y) {
+                if (CellAt(x, y) == 0)
+                    continue;
+                MarkGroup(x, y);
+                if (GroupSize() < 2)
+                    continue;
+                Game.MoveCount = Game.MovePos + 1;
+                RemoveGroup(x, y);
+                removed = true;
+            }
+    }
+    ASSERT_EQ(IsGameOver(), 1);
+    ASSERT_GT(Game.MovePos, 1);
+    // The search above leaves a lone tile flagged; no move leaves a mark.
+    for (int x = 0; x < Game.SheetSizeX; ++x)
+        for (int y = 0; y < Game.SheetSizeY; ++y)
+            Game.Cells[x][y] &= KindMask;
+    const Rows end = SheetAsRows();
+    const double score = Game.Score;
+    UndoMove();
+    ASSERT_NE(SheetAsRows(), end);
+    RedoMove();
+    EXPECT_EQ(SheetAsRows(), end);
+    EXPECT_EQ(Game.Score, score);
+    EXPECT_EQ(Game.GameOver, 0);
+    EXPECT_TRUE(TakeMessageBoxLog().empty());
+}
+
 }  // namespace
