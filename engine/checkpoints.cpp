@@ -1,5 +1,6 @@
 #include "engine/checkpoints.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -103,8 +104,10 @@ bool SheetIs(const SheetState& state)
             return false;
         kept += height - top;
     }
+    // The score's bits, not its value: a replay from 0.0 and one from -0.0
+    // are not known to end alike.
     return std::memcmp(&Game.Counts[1], &state.Counts[1], 5 * sizeof(int32_t)) == 0 &&
-           std::memcmp(&Game.Score, &state.Score, sizeof Game.Score) == 0;
+           std::bit_cast<uint64_t>(Game.Score) == std::bit_cast<uint64_t>(state.Score);
 }
 
 bool IsStartSheet()
