@@ -1,7 +1,8 @@
 // The benchmarks of the rules on the largest sheet (200 x 160 cells):
 // generating it, marking and removing its largest group and a group
 // covering all of it, the end-of-sheet test on a sheet without pairs, and
-// undo after many moves, and the move history dialog's jumps back to move 0
+// undo after many moves, Undo and Redo at moves 10, 1,000 and 6,000 of a
+// game of small groups, and the move history dialog's jumps back to move 0
 // and forward again. Included by both benchmark programs: kaitel_bench
 // runs them on the rules alone, kaitel_bench_window inside the program with
 // the drawing they cause.
@@ -362,7 +363,12 @@ BENCHMARK(BM_UndoLastMoveOfAFinishedGame)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 BENCHMARK(BM_MoveDialogBackToZero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveDialogForwardToLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoAtMove)->ArgsProduct({{0, 1}, {10, 1000, 6000}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedoAtMove)->ArgsProduct({{0, 1}, {10, 1000, 6000}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveDialogJumpOnLongGame)->ArgsProduct({{0, 1}, {6000}, {0, 1}})->Unit(benchmark::kMillisecond);
+// A fixed count: the untimed half of each round can cost far more than the
+// timed one, and the count chosen from the timed half alone would be huge.
+BENCHMARK(BM_RedoAtMove)->ArgsProduct({{0, 1}, {10, 1000, 6000}})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveDialogJumpOnLongGame)
+    ->ArgsProduct({{0, 1}, {6000}, {0, 1}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
