@@ -344,7 +344,6 @@ bool StartProgram()
     SeedFromClock();
     CreateToolbarWindow();
     CreateScoreBarWindow();
-    CreateGameNumberDialog();
     SetAccelerators(AcceleratorResource, AcceleratorResourceCount);
 
     LoadSettings();

@@ -266,11 +266,34 @@ void SetAccelerators(const AcceleratorEntry* table, size_t count)
     Null().Accelerators.assign(table, table + count);
 }
 
+namespace {
+// The steps that wait for the window to be seen; in memory it is seen as
+// soon as it is shown.
+bool StepsRan = false;
+std::vector<void (*)()> StepsAfterFirstPaint;
+}  // namespace
+
 void ShowMainWindow()
 {
     Null().Shown = true;
     Null().Minimized = false;
     InvalidateClient();
+    if (StepsRan)
+        return;
+    StepsRan = true;
+    std::vector<void (*)()> steps;
+    steps.swap(StepsAfterFirstPaint);
+    for (void (*step)() : steps)
+        step();
+}
+
+void AfterFirstPaint(void (*step)())
+{
+    if (StepsRan) {
+        step();
+        return;
+    }
+    StepsAfterFirstPaint.push_back(step);
 }
 
 void MinimizeMainWindow()
@@ -556,7 +579,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
     int answer = yesNo ? AnswerNo : AnswerOk;
 #ifdef KAITEL_TEST_HOOKS
-    MessageBoxLog.push_back({text, caption});
+    MessageBoxLog.push_back({text, caption, Null().Shown});
     if (!MessageBoxAnswers.empty()) {
         const int queued = MessageBoxAnswers.front();
         MessageBoxAnswers.pop_front();
@@ -1026,5 +1049,12 @@ bool SaveSurfacePng(SurfaceId, const std::string&)
 std::string HelpViewerText()
 {
     return std::string();
+}
+#endif
+
+#ifdef KAITEL_TEST_HOOKS
+bool IsMainWindowPainted()
+{
+    return StepsRan;
 }
 #endif

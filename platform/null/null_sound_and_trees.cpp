@@ -138,6 +138,18 @@ bool IsAudioLibraryLoaded()
     return false;
 }
 
+bool AudioLoadedAfterFirstPaint()
+{
+    return false;
+}
+
+bool IsAudioDeviceOpen()
+{
+    return false;
+}
+
+void SetAudioIdleClose(int) {}
+
 void EnableMusicLog(bool) {}
 
 std::vector<std::string> TakeMusicLog()

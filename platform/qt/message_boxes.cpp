@@ -130,7 +130,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
 {
 #ifdef KAITEL_TEST_HOOKS
     if (MessageBoxLog.size() < MaxLogEntries)
-        MessageBoxLog.push_back({text, caption});
+        MessageBoxLog.push_back({text, caption, FirstPaintDone()});
 #endif
     bool yesNo = buttons == MessageBoxButtons::YesNo;
     // Closing the box with Esc or its close box is its escape answer.

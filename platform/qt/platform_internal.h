@@ -62,6 +62,11 @@ void DamageClient(const QRect& rect);
 void DeliverDamage();
 // Something was drawn into the back buffer: show it at the next turn.
 void NoteClientDrawn(const QRect& rect);
+// Whether the main window has been painted on the screen.
+bool FirstPaintDone();
+// Right after the main window's first paint: the audio may be loaded now,
+// and a sound asked for before plays.
+void StartAudioAfterFirstPaint();
 
 // The help viewer stands for a separate help program: the game's
 // accelerators do not reach into it.
