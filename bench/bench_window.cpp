@@ -26,6 +26,7 @@
 #include "dialogs/sheet_size_dialog.h"
 #include "engine/outward.h"
 #include "files/saved_game.h"
+#include "window/saved_game_commands.h"
 #include "platform/platform.h"
 #include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"

@@ -4,16 +4,15 @@
 // the game number or the scoring rule, and starts stage 1.
 #include "dialogs/campaign_dialog.h"
 
+#include "dialogs/dialog_outward.h"
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/sheet_size_dialog.h"
 
 #include "engine/campaign.h"
 #include "engine/moves.h"
 #include "engine/game_state.h"
+#include "engine/options.h"
 #include "resources/resources.h"
-#include "window/option_ticks.h"
-#include "window/presenter.h"
-#include "window/tile_animation.h"
 
 DialogId CampaignDialog = 0;
 

@@ -5,14 +5,12 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_outward.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
 #include "files/record_tables.h"
 #include "resources/resources.h"
-#include "window/tile_animation.h"
-#include "window/presenter.h"
-#include "window/toolbar_score_bar.h"
 
 DialogId GameNumberDialog = 0;
 

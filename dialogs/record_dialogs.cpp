@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
-#include "window/tile_animation.h"
+#include "sound/sound_outward.h"
 
 DialogId RecordDialog = 0;
 DialogId CampaignRecordDialog = 0;

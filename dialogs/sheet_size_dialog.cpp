@@ -3,15 +3,13 @@
 
 #include <cstdio>
 
+#include "dialogs/dialog_outward.h"
+#include "engine/options.h"
+#include "files/files_outward.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "resources/resources.h"
-#include "window/board_geometry.h"
-#include "window/board_view.h"
-#include "window/option_ticks.h"
-#include "window/presenter.h"
-#include "window/tile_animation.h"
-#include "window/toolbar_score_bar.h"
+#include "engine/board_geometry.h"
 
 DialogId SheetSizeDialog = 0;
 

@@ -11,20 +11,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "dialogs/sheet_size_dialog.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "files/record_tables.h"
+#include "files/files_outward.h"
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
 #include "platform/platform.h"
-#include "resources/resources.h"
-#include "sound/sound_events.h"
-#include "window/board_view.h"
-#include "window/option_ticks.h"
-#include "window/shell_shared.h"
-#include "window/tile_animation.h"
-#include "window/tile_bitmap.h"
 
 namespace {
 
@@ -43,8 +35,6 @@ constexpr int MaxBoardWidth = MaxSheetColumns * 4;
 constexpr int MaxBoardHeight = MaxSheetRows * 4;
 constexpr int MinBoardWidth = 256;
 constexpr int MinBoardHeight = 192;
-
-const char* const SavedGamePattern = "*.ktl";
 
 // The sheet of a saved game as the file holds it.
 struct SavedSheet {
@@ -272,12 +262,6 @@ bool SameSheet(const SavedSheet& a, const SavedSheet& b)
     return true;
 }
 
-void ShowLoadError(const char* text)
-{
-    PlaySoundFile(SoundEvent::Message);
-    ShowMessageBox(text, ErrorCaption, MessageBoxButtons::Ok);
-}
-
 // The sheet, its size, counters and score from a saved sheet.
 void StoreSheet(const SavedSheet& sheet)
 {
@@ -300,34 +284,6 @@ void StoreSheet(const SavedSheet& sheet)
             else if (value <= 5)
                 ++KindCount(value);
         }
-}
-
-// The name proposed for a save: the lowest free save<n>.ktl in the program's
-// folder.
-std::string DefaultSaveName()
-{
-    for (int n = 1;; ++n) {
-        std::string name = "save" + std::to_string(n) + ".ktl";
-        if (!PathExists(ProgramDirectory + name))
-            return name;
-    }
-}
-
-// Whatever extension the chosen name has becomes .ktl; a dot in a folder's
-// name is not an extension.
-std::string WithKtlExtension(const std::string& path)
-{
-    size_t end = path.size();
-    for (size_t i = path.size(); i > 0; --i) {
-        const char c = path[i - 1];
-        if (c == '/')
-            break;
-        if (c == '.') {
-            end = i - 1;
-            break;
-        }
-    }
-    return path.substr(0, end) + ".ktl";
 }
 
 std::string SavedGameText()
@@ -374,31 +330,22 @@ void PrepareFileDialog(const std::string& currentFile, const std::string& filter
     }
 }
 
-OpenedGame OpenGameFile()
+SavedGameRead ReadOpenedGame(const std::string& path)
 {
-    PrepareFileDialog(ProgramDirectory, "KTL File", SavedGamePattern);
-    if (!ShowFileDialog(FileDialogRecord))
-        return OpenedGame::Nothing;
-    return OpenSavedGame(FileDialogRecord.FileName);
-}
-
-OpenedGame OpenSavedGame(const std::string& path)
-{
-    // A file that cannot be read, or ends within its first three lines,
-    // changes nothing: the game goes on as it was, its moves with it.
     const SheetRead read = ReadSavedSheet(path, ReplaySheet);
     if (read == SheetRead::Unreadable)
-        return OpenedGame::Nothing;
+        return SavedGameRead::Unreadable;
     OpenedSheet = ReplaySheet;
-    const SavedSheet& sheet = OpenedSheet;
-    StopAnimTimer();
-    Game.MovePos = 0;
-    Game.MoveCount = 0;
     if (read == SheetRead::Refused) {
         HasOpenedSheet = false;
-        ShowLoadError(FindString(BadSavedGameString));
-        return OpenedGame::NewGame;
+        return SavedGameRead::Refused;
     }
+    return SavedGameRead::Read;
+}
+
+OpenedSheetHead TakeOpenedGame(const std::string& path)
+{
+    const SavedSheet& sheet = OpenedSheet;
     Game.HasLoadedGame = true;
     Game.LoadedGamePath = path;
     HasOpenedSheet = true;
@@ -408,35 +355,12 @@ OpenedGame OpenSavedGame(const std::string& path)
     GroupSize() = 0;
     SetKindCount(sheet.Largest > 3 ? sheet.Largest : 3);
     Game.Score = sheet.Score;
+    return {sheet.BitmapLine, sheet.CellSize, sheet.Width, sheet.Height, sheet.Largest};
+}
 
-    Game.CellSize = sheet.CellSize;
-    FileDialogRecord.FileName = sheet.BitmapLine;
-    const TileChange change = LoadChosenTiles();
-
-    if (Game.TileSetType != MichiTiles && sheet.Largest > 5) {
-        // Path tiles without a path-tile image: the file's image is a colour
-        // set (Plain or Animated), or missing.
-        ShowLoadError(FindString(NoPathTilesString));
-        FileDialogRecord.FileName = "dummyfile";
-        LoadChosenTiles();
-        OpenedSheetWaiting = false;
-        return OpenedGame::NewGame;
-    }
-
-    LoadRecordTables();
-    Options.CellSize = Game.CellSize;
-    if (Game.CellNo > Game.MaxKinds)
-        Game.CellNo = Game.MaxKinds;
-    Options.Kinds = KindCountItem(Game.CellNo) != 0 ? Game.CellNo : 0;
-    ShowOptionTicks();
-    SetSheetSize(sheet.Width, sheet.Height);
-    if (change == TileChange::NewGame) {
-        // A tile set of other rules than the file's sheet: a new game of
-        // the new tiles, as a change of tile set always starts one.
-        OpenedSheetWaiting = false;
-        return OpenedGame::NewGame;
-    }
-    return OpenedGame::Opened;
+void ForgetWaitingSheet()
+{
+    OpenedSheetWaiting = false;
 }
 
 SaveResult WriteSavedGame(const std::string& path)
@@ -458,34 +382,6 @@ SaveResult WriteSavedGame(const std::string& path)
     case FileReplacement::NotReplaced: break;
     }
     return SaveResult::Failed;
-}
-
-void SaveGame()
-{
-    Game.Busy = 1;
-    StopAnimTimer();
-    Game.Busy = 0;
-    PrepareFileDialog(ProgramDirectory, "KTL file", SavedGamePattern);
-    FileDialogRecord.InitialFolder = ProgramDirectory;
-    FileDialogRecord.FileName = DefaultSaveName();
-    FileDialogRecord.Save = true;
-    const bool chosen = ShowFileDialog(FileDialogRecord);
-    FileDialogRecord.Save = false;
-    if (!chosen)
-        return;
-    const std::string path = WithKtlExtension(FileDialogRecord.FileName);
-    switch (WriteSavedGame(path)) {
-    case SaveResult::NotCreated:
-        return;
-    case SaveResult::Failed:
-        PlaySoundFile(SoundEvent::Message);
-        ShowMessageBox(FindString(SaveFailedString), ErrorCaption, MessageBoxButtons::Ok);
-        return;
-    case SaveResult::Saved:
-        PlaySoundFile(SoundEvent::Message);
-        ShowMessageBox(FindString(SaveDoneString), NoticeCaption, MessageBoxButtons::Ok);
-        return;
-    }
 }
 
 LoadedSheetRead ReadLoadedSheet()

@@ -1,4 +1,5 @@
-// Saved games (.ktl) and the preparation of the shared file dialog.
+// Saved games (.ktl): reading and writing them, and the preparation of the
+// shared file dialog. The Open and Save commands are window/saved_game_commands.
 #pragma once
 
 #include <string>
@@ -9,17 +10,28 @@
 // file when that is set and exists, else ProgramDirectory and no name.
 void PrepareFileDialog(const std::string& currentFile, const std::string& filterName,
                        const std::string& filterPattern);
-// The Open command's file choice and reading: Opened when a saved game was
-// read (LoadedGamePath set, the move history emptied, the cell size, tile
-// set, menus and window made to fit it; the game is then to start from it),
-// NewGame when the chosen file was refused and a new game is to start
-// instead, Nothing when nothing was chosen or the file could not be read.
-enum class OpenedGame { Nothing, Opened, NewGame };
-OpenedGame OpenGameFile();
-// The same for a file already chosen.
-OpenedGame OpenSavedGame(const std::string& path);
-// The Save command: the file dialog, the file, "Save終了".
-void SaveGame();
+// Reads a chosen saved game (Open); nothing of the game changes. Read and
+// Refused keep what was read as the opened sheet, from which Undo, Again and
+// the retry prompt start again; a refused one is not restarted from.
+// Unreadable (cannot be opened, or ends within its first three lines) keeps
+// nothing.
+enum class SavedGameRead { Read, Unreadable, Refused };
+SavedGameRead ReadOpenedGame(const std::string& path);
+// What the window fits itself to: the tile image, cell size and sheet size
+// of the opened sheet, and its largest cell value.
+struct OpenedSheetHead {
+    std::string BitmapLine;
+    int CellSize;
+    int Width, Height;
+    int Largest;
+};
+// Takes the sheet just read into the game (LoadedGamePath set; the cells,
+// counters, kind count and score) for the game about to start, which takes
+// it through ReadLoadedSheet without reading the file again.
+OpenedSheetHead TakeOpenedGame(const std::string& path);
+// The game about to start is a new one after all: it does not take the
+// opened sheet.
+void ForgetWaitingSheet();
 // ReadLoadedSheet, which the rules call, is declared in engine/outward.h.
 
 enum class SaveResult {

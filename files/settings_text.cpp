@@ -12,7 +12,7 @@
 #include "files/settings_file.h"
 #include "files/text_helpers.h"
 #include "platform/platform.h"
-#include "window/shell_shared.h"
+#include "files/files_outward.h"
 
 namespace {
 

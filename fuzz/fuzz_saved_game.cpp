@@ -25,6 +25,7 @@
 #include "resources/resources.h"
 #include "tests/support/test_support.h"
 #include "window/board_view.h"
+#include "window/presenter.h"
 #include "window/shell.h"
 #include "window/tile_bitmap.h"
 
@@ -194,7 +195,7 @@ void StartFromTheSameGame()
     Game.Tane = 4711;
     Game.MovePos = 0;
     Game.MoveCount = 0;
-    StartGame(1);
+    ShowHappenings(StartGame(1));
     ProcessPendingEvents();
 }
 
@@ -207,9 +208,9 @@ void MakeAMove()
     const int y = Game.SheetSizeY - 1;
     for (int x = 0; x < std::min(Game.SheetSizeX, 24); ++x) {
         const int px = x * Game.CellSize + 1, py = y * Game.CellSize + 1;
-        BoardMouseMove(px, py, 0);
+        PointerMoved(px, py, 0);
         if (GroupSize() >= 2) {
-            BoardClick(px, py);
+            BoardClicked(px, py);
             return;
         }
     }

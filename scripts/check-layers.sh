@@ -5,6 +5,11 @@
 # - The rules stand alone: engine/ includes only engine/ headers and the C++
 #   standard library; whatever they call outside is declared in
 #   engine/outward.h.
+# - The rooms form layers: a room includes only its own headers and those of
+#   the rooms below it, in the order platform < resources < engine < files <
+#   sound < dialogs < window. What a lower room asks of a higher one it
+#   declares in an outward header of its own, which the higher room defines.
+#   tests/, bench/, fuzz/ and tools/ may include any room.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -35,7 +40,28 @@ if [ "$status" = 2 ]; then
   echo "engine/ includes something outside engine/ and the standard library; declare what the rules call in engine/outward.h." >&2
 fi
 
+rooms=(platform resources engine files sound dialogs window)
+declare -A level
+for i in "${!rooms[@]}"; do
+  level[${rooms[$i]}]=$i
+done
+order=$(IFS='<'; echo "${rooms[*]}" | sed 's/</ < /g')
+while IFS= read -r line; do
+  file=${line%%:*}
+  rest=${line#*:}
+  number=${rest%%:*}
+  include=${rest#*:}
+  [[ $include =~ \"([A-Za-z0-9_]+)/ ]] || continue
+  target=${BASH_REMATCH[1]}
+  room=${file%%/*}
+  [ -n "${level[$target]+set}" ] || continue
+  if [ "${level[$target]}" -gt "${level[$room]}" ]; then
+    echo "$file:$number: $room/ includes $target/, a room above it (rooms include only rooms below them: $order); declare what $room/ needs of $target/ in an outward header of $room/." >&2
+    status=1
+  fi
+done < <(grep -rnH -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${rooms[@]}")
+
 if [ "$status" != 0 ]; then
   exit 1
 fi
-echo "Layer check passed: only platform/ includes toolkit and system headers; engine/ includes only engine/ and the standard library."
+echo "Layer check passed: only platform/ includes toolkit and system headers; engine/ includes only engine/ and the standard library; the rooms include only rooms below them ($order)."

@@ -4,14 +4,14 @@
 // ticked.
 #include "sound/background_music.h"
 
+#include "engine/options.h"
+#include "files/files_outward.h"
 #include "files/saved_game.h"
 #include "files/settings_file.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 #include "sound/sound_events.h"
-#include "window/option_ticks.h"
-#include "window/settings_apply.h"
-#include "window/shell.h"
+#include "sound/sound_outward.h"
 
 std::string MidiPath;
 

@@ -10,7 +10,7 @@
 #include "resources/resources.h"
 #include "sound/sound_dialog.h"
 #include "sound/sound_events.h"
-#include "window/tile_bitmap.h"
+#include "sound/sound_outward.h"
 
 namespace {
 

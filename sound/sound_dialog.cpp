@@ -11,8 +11,7 @@
 #include "sound/background_music.h"
 #include "sound/folder_dialog.h"
 #include "sound/sound_events.h"
-#include "window/settings_apply.h"
-#include "window/tile_animation.h"
+#include "sound/sound_outward.h"
 
 DialogId SoundDialog = 0;
 std::string ChosenFolder;

@@ -2,10 +2,11 @@
 // and then in the data folder's media/, played while Sound is ticked.
 #include "sound/sound_events.h"
 
+#include "engine/options.h"
 #include "files/settings_file.h"
-#include "window/option_ticks.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
+#include "sound/sound_outward.h"
 
 std::string SoundFolder;
 std::string SoundFiles[SoundEventCount];

@@ -23,6 +23,7 @@
 #include "engine/marking.h"
 #include "engine/moves.h"
 #include "files/saved_game.h"
+#include "window/saved_game_commands.h"
 #include "files/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"

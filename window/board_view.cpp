@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "dialogs/dialog_outward.h"
+#include "engine/board_geometry.h"
 #include "resources/resources.h"
-#include "window/board_geometry.h"
 #include "window/keyboard_cursor.h"
 #include "window/option_ticks.h"
 #include "window/tile_animation.h"

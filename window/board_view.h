@@ -8,7 +8,7 @@
 
 #include "engine/game_state.h"
 #include "platform/platform.h"
-#include "window/board_geometry.h"
+#include "engine/board_geometry.h"
 
 // The client y of the board's first row: the toolbar's height + 2 while Tool
 // Bar is ticked, else 0.

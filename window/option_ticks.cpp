@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "resources/resources.h"
+#include "sound/sound_outward.h"
 
 void ShowOptionTicks()
 {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/campaign_dialog.h"
+#include "dialogs/dialog_outward.h"
 #include "dialogs/game_number_dialog.h"
 #include "dialogs/record_dialogs.h"
 #include "engine/game_state.h"

@@ -15,6 +15,7 @@
 #include "engine/sheet_generator.h"
 #include "files/record_tables.h"
 #include "files/saved_game.h"
+#include "window/saved_game_commands.h"
 #include "window/settings_apply.h"
 #include "resources/resources.h"
 #include "sound/background_music.h"

@@ -8,8 +8,8 @@
 #include "platform/platform.h"
 #include "window/shell_shared.h"
 
-// ProgramDirectory, FileDialogRecord and ExitProgram are declared in
-// window/shell_shared.h.
+// ProgramDirectory and FileDialogRecord are declared in files/files_outward.h,
+// ExitProgram in window/shell_shared.h.
 
 // Start-up up to the shown main window; false when the program is to end at
 // once (another instance was raised).

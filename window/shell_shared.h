@@ -1,21 +1,11 @@
-// What the shell shares with the other rooms: the program's folder, the one
-// file-dialog description and the orderly exit. files/ and dialogs/ include
+// What the shell shares with the rest of window/: the program's folder and
+// the one file-dialog description (both declared in files/files_outward.h,
+// the room below that reads them) and the orderly exit. Window files include
 // this rather than window/shell.h, which is the program's entry and window
 // procedure.
 #pragma once
 
-#include <string>
-
-#include "engine/outward.h"
-#include "platform/platform.h"
-
-// The current directory at start, ending in "/".
-extern std::string ProgramDirectory;
-
-// The one open/save dialog description shared by every file command. It
-// also carries the tile path: loading the settings leaves the stored Bitmap
-// path in its FileName, and ApplyTileBitmap takes the path from there.
-extern FileDialogRequest FileDialogRecord;
+#include "files/files_outward.h"
 
 // Stops the animation, writes Kaitel.ini and the record tables, releases
 // the drawing objects and ends the message loop.

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialogs/dialog_outward.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
-#include "window/board_geometry.h"
+#include "engine/board_geometry.h"
 #include "window/board_view.h"
 #include "window/option_ticks.h"
 #include "window/shell_shared.h"

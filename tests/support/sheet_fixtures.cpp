@@ -1,7 +1,7 @@
 #include "tests/support/sheet_fixtures.h"
 
 #include "engine/game_state.h"
-#include "window/board_geometry.h"
+#include "engine/board_geometry.h"
 #include "window/board_view.h"
 #include "window/tile_bitmap.h"
 

@@ -3,6 +3,6 @@
 // the window.
 #include <string>
 
-#include "window/shell_shared.h"
+#include "files/files_outward.h"
 
 std::string ProgramDirectory;

@@ -6,7 +6,7 @@
 #include "engine/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "window/board_geometry.h"
+#include "engine/board_geometry.h"
 #include "window/board_view.h"
 #include "window/shell.h"
 
