@@ -27,6 +27,11 @@ constexpr int RecentNumbersKept = 10;
 
 std::string Comment;
 
+// Until the dialog is first opened its lists are these values; from then on
+// the dialog's own lists are the only store.
+std::vector<std::string> RecentNumbers;
+std::vector<std::string> SpecialNumbers;
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -137,14 +142,25 @@ int32_t LeadingGameNumber(const std::string& text)
 
 void CreateGameNumberDialog()
 {
-    if (GameNumberDialog == 0 || !DialogExists(GameNumberDialog))
-        GameNumberDialog = CreateModelessDialog(GameNumberDialogResource, GameNumberDialogProcedure);
+    if (GameNumberDialog != 0 && DialogExists(GameNumberDialog))
+        return;
+    GameNumberDialog = CreateModelessDialog(GameNumberDialogResource, GameNumberDialogProcedure);
+    for (const std::string& number : RecentNumbers)
+        AppendListRow(GameNumberDialog, NumberFieldItem, number);
+    // The newest number stands in the field, as if it had just been added.
+    if (!RecentNumbers.empty())
+        SelectListRow(GameNumberDialog, NumberFieldItem, 0);
+    for (const std::string& entry : SpecialNumbers)
+        AppendListRow(GameNumberDialog, SpecialNumberListItem, entry);
+    RecentNumbers.clear();
+    SpecialNumbers.clear();
 }
 
 void OpenGameNumberDialog()
 {
     StopAnimTimer();
     DropDisappearing();
+    CreateGameNumberDialog();
     // Over the top-left corner of the client area, toolbar included; the
     // contents are as they were left.
     const PlatformRect main = MainWindowRect();
@@ -155,6 +171,12 @@ void OpenGameNumberDialog()
 
 void AddRecentNumber(const std::string& number)
 {
+    if (GameNumberDialog == 0) {
+        RecentNumbers.insert(RecentNumbers.begin(), number);
+        if (RecentNumbers.size() > size_t(RecentNumbersKept))
+            RecentNumbers.resize(size_t(RecentNumbersKept));
+        return;
+    }
     InsertListRow(GameNumberDialog, NumberFieldItem, 0, number);
     SelectListRow(GameNumberDialog, NumberFieldItem, 0);
     if (ListRowCount(GameNumberDialog, NumberFieldItem) > RecentNumbersKept)
@@ -163,11 +185,17 @@ void AddRecentNumber(const std::string& number)
 
 void AppendSpecialNumber(const std::string& entry)
 {
+    if (GameNumberDialog == 0) {
+        SpecialNumbers.push_back(CutToBytes(entry, FieldBytes));
+        return;
+    }
     AppendListRow(GameNumberDialog, SpecialNumberListItem, CutToBytes(entry, FieldBytes));
 }
 
 std::vector<std::string> SpecialNumberEntries()
 {
+    if (GameNumberDialog == 0)
+        return SpecialNumbers;
     std::vector<std::string> entries;
     const int count = ListRowCount(GameNumberDialog, SpecialNumberListItem);
     entries.reserve(size_t(std::max(count, 0)));

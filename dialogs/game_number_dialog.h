@@ -11,7 +11,8 @@
 // A new random game number, newest first in the list and shown in the field.
 void AddRecentNumber(const std::string& number);
 
-// Created hidden once at start and only ever shown and hidden.
+// Made hidden when first opened (0 until then), its lists filled with the
+// numbers of the run so far; from then on only ever shown and hidden.
 extern DialogId GameNumberDialog;
 
 void CreateGameNumberDialog();

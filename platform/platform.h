@@ -171,6 +171,11 @@ void SetStringTable(const StringEntry* table, size_t count);
 void SetAccelerators(const AcceleratorEntry* table, size_t count);
 
 void ShowMainWindow();
+// Runs the step once, on the main thread, as soon as the main window has
+// been painted on the screen for the first time: what can wait until the
+// player sees the window waits there. When the window was already painted
+// the step runs at once. Steps run in the order they were given.
+void AfterFirstPaint(void (*step)());
 // The main window's rectangle on the screen, its frame included.
 PlatformRect MainWindowRect();
 void MinimizeMainWindow();
@@ -566,10 +571,14 @@ std::vector<DriveInfo> LogicalDrives();
 // ---------------------------------------------------------------------------
 // Sound and music. The audio library is loaded, and the device opened, the
 // first time one of these needs it; a game that never asks pays nothing.
+// Nothing of it is loaded before the main window's first paint: an event
+// sound asked for before it plays right after it. The device is closed
+// again while nothing has played for a while, and opened on the next sound.
 // Without an audio device everything stays silent and returns at once.
 
 // Gets the event sound player ready (loading the audio library and opening
-// the device when that was not done yet); false when there is no device.
+// the device when that was not done yet; before the first paint, right
+// after it); false when there is no device.
 bool PrepareSoundPlayer();
 // Plays a WAV file asynchronously: returns at once, and cuts off the event
 // sound still playing. A file that cannot be read or is not a WAV plays

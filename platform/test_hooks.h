@@ -26,6 +26,7 @@ void InjectFileReplaceFault(FileReplaceFault fault);
 void QueueMessageBoxAnswer(int answer);
 struct MessageBoxRecord {
     std::string Text, Caption;
+    bool AfterFirstPaint = false;  // the main window had been painted before the box
 };
 // Every message box shown since the last call.
 std::vector<MessageBoxRecord> TakeMessageBoxLog();
@@ -106,6 +107,16 @@ std::vector<double> TakeMusicEndPositions();
 std::vector<std::string> TakePlayedWaves();
 // Whether the audio library has been loaded into the process.
 bool IsAudioLibraryLoaded();
+// Whether the audio library was first loaded after the main window's first
+// paint (false while it was not loaded at all).
+bool AudioLoadedAfterFirstPaint();
+// Whether the audio device is open (and its thread running).
+bool IsAudioDeviceOpen();
+// How long the device stays open after the last sound ended while no music
+// is open; negative: open for good.
+void SetAudioIdleClose(int milliseconds);
+// Whether the main window has been painted on the screen.
+bool IsMainWindowPainted();
 
 // Scrolls a tree view item into sight and tells where it is drawn, in the
 // tree's viewport coordinates (to click it as a player would).

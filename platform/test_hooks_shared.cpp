@@ -57,10 +57,10 @@ bool FileReplaceFails(FileReplaceFault step)
 
 namespace TestQueues {
 
-int NoteMessageBox(const std::string& text, const std::string& caption)
+int NoteMessageBox(const std::string& text, const std::string& caption, bool afterFirstPaint)
 {
     if (MessageBoxLog.size() < MaxLogEntries)
-        MessageBoxLog.push_back({text, caption});
+        MessageBoxLog.push_back({text, caption, afterFirstPaint});
     if (MessageBoxAnswers.empty())
         return 0;
     const int answer = MessageBoxAnswers.front();

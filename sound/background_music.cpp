@@ -48,7 +48,7 @@ bool MusicModeIs(const char* statusVerb, const char* mode)
 
 }  // namespace
 
-void StartMusic()
+void StartMusic(bool messageSound)
 {
     if (MidiPath.empty())
         return;
@@ -57,7 +57,8 @@ void StartMusic()
             return;
         StopMusic();
     }
-    PlaySoundFile(SoundEvent::Message);
+    if (messageSound)
+        PlaySoundFile(SoundEvent::Message);
     ShowMessageBox(FindString(MidiCannotPlayString), ErrorCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error);
     Options.Bgm = false;
     ShowOptionTicks();

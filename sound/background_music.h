@@ -5,7 +5,9 @@
 
 extern std::string MidiPath;
 
-void StartMusic();
+// Plays MidiPath in a loop; when it cannot, says so (after the Message
+// sound, unless messageSound is false) and unticks BGM.
+void StartMusic(bool messageSound = true);
 void StopMusic();
 void PauseMusic();
 void ResumeMusic();

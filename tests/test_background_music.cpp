@@ -109,6 +109,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", DiskAudioFile.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "40", 1);
+        // The onsets are read from one device file, which a reopened device
+        // would start again.
+        SetAudioIdleClose(-1);
         Tune = Folder + "tune.mid";
         WriteFile(Tune, ShortTune);
         std::ofstream(Folder + "broken.mid") << "this is no MIDI file";

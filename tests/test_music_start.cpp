@@ -1,8 +1,10 @@
 // A start whose settings ask for the music of a file that is gone.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -24,10 +26,21 @@ TEST(MusicStart, StoredMusicOfADeletedFileShowsTheErrorAtStart)
     }
     QueueMessageBoxAnswer(AnswerOk);
     ASSERT_TRUE(StartProgram());
+    EXPECT_TRUE(IsMainWindowVisible());
+    std::vector<MessageBoxRecord> boxes = TakeMessageBoxLog();
+    EXPECT_TRUE(boxes.empty()) << "the error comes over the main window, once it is seen";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (boxes.empty() && std::chrono::steady_clock::now() < end) {
+        ProcessPendingEvents();
+        boxes = TakeMessageBoxLog();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ProcessPendingEvents();
+    for (const MessageBoxRecord& box : TakeMessageBoxLog())
+        boxes.push_back(box);
 
-    const std::vector<MessageBoxRecord> boxes = TakeMessageBoxLog();
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].AfterFirstPaint);
     EXPECT_EQ(boxes[0].Text, "MIDIファイルを再生できません");
     EXPECT_EQ(boxes[0].Caption, "Kaitel32-Error");
     EXPECT_FALSE(IsMenuCommandChecked(CmdBgm));

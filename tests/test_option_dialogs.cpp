@@ -235,6 +235,8 @@ protected:
         if (SheetSizeDialog)
             DestroyDialog(SheetSizeDialog);
         SheetSizeDialog = 0;
+        // Its lists are read and cleared before it is first opened.
+        CreateGameNumberDialog();
         ShowDialog(GameNumberDialog, false);
         if (Options.Campaign)
             ToggleCampaign();

@@ -65,6 +65,26 @@ TEST(SettingsStart, StoredCampaignBarsAndSpecialNumbersAtStart)
         expected.push_back(std::to_string(100 + n) + " 第" + std::to_string(n));
     EXPECT_EQ(SpecialNumberEntries(), expected);
 
+    // The game number dialog is made when first opened, with what its lists
+    // gathered before: the recent numbers newest first, the newest in the
+    // field, and the special numbers read.
+    EXPECT_EQ(GameNumberDialog, 0) << "made on first use";
+    for (int n = 1; n <= 12; ++n)
+        AddRecentNumber(std::to_string(n));
+    OpenGameNumberDialog();
+    ASSERT_NE(GameNumberDialog, 0);
+    EXPECT_TRUE(IsDialogVisible(GameNumberDialog));
+    std::vector<std::string> recent;
+    for (int i = 0; i < ListRowCount(GameNumberDialog, NumberFieldItem); ++i)
+        recent.push_back(ListRow(GameNumberDialog, NumberFieldItem, i));
+    EXPECT_EQ(recent, (std::vector<std::string>{"12", "11", "10", "9", "8", "7", "6", "5", "4", "3"}));
+    EXPECT_EQ(DialogItemText(GameNumberDialog, NumberFieldItem), "12");
+    EXPECT_EQ(SpecialNumberEntries(), expected);
+    AddRecentNumber("13");
+    EXPECT_EQ(ListRow(GameNumberDialog, NumberFieldItem, 0), "13");
+    EXPECT_EQ(ListRowCount(GameNumberDialog, NumberFieldItem), 10);
+    ShowDialog(GameNumberDialog, false);
+
     // The stage on the board is the one of seed 4 + 50, as before the exit.
     std::vector<uint8_t> resumed(&Game.Cells[0][0], &Game.Cells[0][0] + sizeof Game.Cells);
     Game.CampaignTane = 0;

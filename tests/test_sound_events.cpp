@@ -129,6 +129,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", DiskAudioFile.c_str(), 1);
         StartProgramForTest();
+        // These tests read the device's own clock, which runs only while
+        // the device is open.
+        SetAudioIdleClose(-1);
         SoundsFolder = folder + "/sounds/";
         std::filesystem::create_directory(SoundsFolder);
         WriteToneWave(SoundsFolder + "tada.wav", 0.3);

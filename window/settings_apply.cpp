@@ -23,6 +23,27 @@
 
 static_assert(SettingsSoundCount == SoundEventCount);
 
+namespace {
+
+// The stored music starts once the window is seen: reading the soundfont
+// and opening the device keep the first paint waiting no longer, and a
+// failure to play is reported over the main window.
+bool StoredMusicWaits = false;
+// A failure to play it is reported with the Sound switch as it stood before
+// the settings applied theirs.
+bool SoundSwitchBeforeSettings = false;
+
+void StartStoredMusic()
+{
+    if (!StoredMusicWaits)
+        return;
+    StoredMusicWaits = false;
+    if (Options.Bgm)
+        StartMusic(SoundSwitchBeforeSettings);
+}
+
+}  // namespace
+
 void LoadSettings()
 {
     std::string fileText;
@@ -73,14 +94,15 @@ void ApplySettings(const Settings& settings)
         return;
     }
 
-    // The music that BGM starts is the stored file. It starts before the
-    // sound switch is applied, as the file is read: a failure to play it is
-    // reported with the Sound switch as it stood.
+    // The music that BGM starts is the stored file.
     MidiPath = settings.MidiPath;
     Options.Bgm = read.Bgm;
     ShowOptionTicks();
-    if (Options.Bgm)
-        StartMusic();
+    if (Options.Bgm && !StoredMusicWaits) {
+        StoredMusicWaits = true;
+        SoundSwitchBeforeSettings = Options.Sound;
+        AfterFirstPaint(StartStoredMusic);
+    }
     SetSoundSwitch(read.Sound);
 
     SoundFolder = settings.SoundFolder;

@@ -346,7 +346,6 @@ bool StartProgram()
     SeedFromClock();
     CreateToolbarWindow();
     CreateScoreBarWindow();
-    CreateGameNumberDialog();
     SetAccelerators(AcceleratorResource, AcceleratorResourceCount);
 
     LoadSettings();

@@ -22,4 +22,9 @@ int AcceleratorCommand(int key, bool control);
 // The modal dialog running innermost (0 when none).
 DialogId InnermostModalDialog();
 
+// Whether the main window is shown; whether its first paint has come (the
+// steps for after it have run).
+bool MainWindowShown();
+bool FirstPaintDone();
+
 }  // namespace NullSeams

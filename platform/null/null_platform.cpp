@@ -255,11 +255,34 @@ void SetAccelerators(const AcceleratorEntry* table, size_t count)
     Null().Accelerators.assign(table, table + count);
 }
 
+namespace {
+// The steps that wait for the window to be seen; in memory it is seen as
+// soon as it is shown.
+bool StepsRan = false;
+std::vector<void (*)()> StepsAfterFirstPaint;
+}  // namespace
+
 void ShowMainWindow()
 {
     Null().Shown = true;
     Null().Minimized = false;
     InvalidateClient();
+    if (StepsRan)
+        return;
+    StepsRan = true;
+    std::vector<void (*)()> steps;
+    steps.swap(StepsAfterFirstPaint);
+    for (void (*step)() : steps)
+        step();
+}
+
+void AfterFirstPaint(void (*step)())
+{
+    if (StepsRan) {
+        step();
+        return;
+    }
+    StepsAfterFirstPaint.push_back(step);
 }
 
 void MinimizeMainWindow()
@@ -905,6 +928,16 @@ DialogId InnermostModalDialog()
 {
     const Desktop& d = Null();
     return d.ModalStack.empty() ? 0 : d.ModalStack.back();
+}
+
+bool MainWindowShown()
+{
+    return Null().Shown;
+}
+
+bool FirstPaintDone()
+{
+    return StepsRan;
 }
 
 }  // namespace NullSeams

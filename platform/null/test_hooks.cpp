@@ -13,7 +13,7 @@ namespace {
 
 void AnswerMessageBox(const std::string& text, const std::string& caption, bool yesNo, int& answer)
 {
-    const int queued = TestQueues::NoteMessageBox(text, caption);
+    const int queued = TestQueues::NoteMessageBox(text, caption, NullSeams::MainWindowShown());
     if (yesNo && (queued == AnswerYes || queued == AnswerNo))
         answer = queued;
 }
@@ -176,4 +176,21 @@ std::vector<std::string> TakePlayedWaves()
 PlatformRect TreeItemRect(DialogId, int, TreeItem)
 {
     return {0, 0, 0, 0};
+}
+
+bool AudioLoadedAfterFirstPaint()
+{
+    return false;
+}
+
+bool IsAudioDeviceOpen()
+{
+    return false;
+}
+
+void SetAudioIdleClose(int) {}
+
+bool IsMainWindowPainted()
+{
+    return NullSeams::FirstPaintDone();
 }

@@ -16,6 +16,12 @@
 // loop. The sequencer counts the frames the mixer renders while the music
 // plays (FluidSynth's player keeps time by those same frames) and reports
 // the end as soon as the count passes the piece's length.
+//
+// Nothing of the library is loaded before the main window's first paint: a
+// sound asked for earlier waits for it. The device's thread wakes for every
+// buffer whether anything plays or not, so the device is closed once no
+// music is open and the last sound has been over for a while, and opened
+// again by the next sound.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
@@ -23,6 +29,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +59,8 @@ constexpr qint64 MaxSoundFileBytes = 64 << 20;
 
 struct MixerFunctions {
     int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    int (*Playing)(int) = nullptr;
     int (*AllocateChannels)(int) = nullptr;
     Mix_Chunk* (*LoadWav)(SDL_RWops*, int) = nullptr;
     void (*FreeChunk)(Mix_Chunk*) = nullptr;
@@ -72,7 +81,8 @@ struct MixerFunctions {
     SDL_bool (*SetHint)(const char*, const char*) = nullptr;
 };
 
-enum class AudioState { NotTried, Ready, Failed };
+// Closed: the library is loaded and the device was closed while idle.
+enum class AudioState { NotTried, Ready, Closed, Failed };
 AudioState Audio = AudioState::NotTried;
 MixerFunctions Mix;
 
@@ -89,7 +99,8 @@ bool LoadMixer()
     if (!library)
         return false;
     // SDL's own functions are found through the mixer, which depends on it.
-    bool ok = Resolve(library, Mix.OpenAudio, "Mix_OpenAudio") &&
+    bool ok = Resolve(library, Mix.OpenAudio, "Mix_OpenAudio") && Resolve(library, Mix.CloseAudio, "Mix_CloseAudio") &&
+              Resolve(library, Mix.Playing, "Mix_Playing") &&
               Resolve(library, Mix.AllocateChannels, "Mix_AllocateChannels") &&
               Resolve(library, Mix.LoadWav, "Mix_LoadWAV_RW") && Resolve(library, Mix.FreeChunk, "Mix_FreeChunk") &&
               Resolve(library, Mix.PlayChannel, "Mix_PlayChannelTimed") &&
@@ -120,18 +131,33 @@ void AfterMix(void*, Uint8* stream, int length);
 int DeviceRate = SampleRate;
 int DeviceFrameBytes = ChannelCount * 2;
 
-// Loads the library and opens the device, once. Without a device the game
-// stays silent; it is not asked again.
+// Until the main window's first paint nothing is loaded: what is asked
+// for waits for it.
+bool AudioHeld = true;
+bool AudioWanted = false;
+std::string WaitingWave;
+// Whether the library came only after the first paint, for the tests.
+bool LoadedAfterFirstPaint = false;
+
+// Loads the library and opens the device, once, and opens the device again
+// after it was closed while idle. Without a device the game stays silent;
+// it is not asked again.
 bool EnsureAudio()
 {
-    if (Audio != AudioState::NotTried)
-        return Audio == AudioState::Ready;
-    Audio = AudioState::Failed;
-    if (!LoadMixer())
+    if (Audio == AudioState::Ready)
+        return true;
+    if (Audio == AudioState::Failed)
         return false;
-    // SDL would otherwise take SIGINT and SIGTERM for itself, and the game
-    // could no longer be ended by them.
-    Mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Audio == AudioState::NotTried) {
+        Audio = AudioState::Failed;
+        LoadedAfterFirstPaint = !AudioHeld;
+        if (!LoadMixer())
+            return false;
+        // SDL would otherwise take SIGINT and SIGTERM for itself, and the
+        // game could no longer be ended by them.
+        Mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    Audio = AudioState::Failed;
     if (Mix.OpenAudio(SampleRate, AUDIO_S16SYS, ChannelCount, DeviceBufferFrames) != 0)
         return false;
     Mix.AllocateChannels(1);
@@ -149,6 +175,44 @@ bool EnsureAudio()
     return true;
 }
 
+// How long the device stays open after the last sound while no music is
+// open: a sound within it starts on the running device, a later one opens
+// the device first. Negative: open for good.
+int IdleCloseMilliseconds = 3000;
+QTimer* IdleTimer = nullptr;
+Mix_Chunk* PlayingChunk = nullptr;
+bool MusicIsOpen();
+
+void CloseIdleDevice()
+{
+    if (Audio != AudioState::Ready || MusicIsOpen())
+        return;
+    if (Mix.Playing(EventChannel)) {
+        IdleTimer->start(std::max(IdleCloseMilliseconds, 1));
+        return;
+    }
+    Mix.HaltChannel(EventChannel);
+    if (PlayingChunk)
+        Mix.FreeChunk(PlayingChunk);
+    PlayingChunk = nullptr;
+    Mix.CloseAudio();
+    Audio = AudioState::Closed;
+}
+
+// The device closes this long after now plus the idle time, unless a sound
+// or the music keeps it.
+void CloseDeviceWhenIdle(int64_t playingMilliseconds)
+{
+    if (IdleCloseMilliseconds < 0 || Audio != AudioState::Ready)
+        return;
+    if (!IdleTimer) {
+        IdleTimer = new QTimer(QCoreApplication::instance());
+        IdleTimer->setSingleShot(true);
+        QObject::connect(IdleTimer, &QTimer::timeout, [] { CloseIdleDevice(); });
+    }
+    IdleTimer->start(int(std::min<int64_t>(playingMilliseconds + IdleCloseMilliseconds, 1 << 30)));
+}
+
 bool ReadWholeFile(const std::string& path, QByteArray& data)
 {
     QFile file(FromUtf8(path));
@@ -161,7 +225,6 @@ bool ReadWholeFile(const std::string& path, QByteArray& data)
 // ---------------------------------------------------------------------------
 // Event sounds
 
-Mix_Chunk* PlayingChunk = nullptr;
 
 bool IsWave(const QByteArray& data)
 {
@@ -185,6 +248,11 @@ struct MusicDevice {
     bool Unplayable = false;     // the synthesizer gave up on the file
 };
 MusicDevice Sequencer;
+
+bool MusicIsOpen()
+{
+    return Sequencer.Open;
+}
 
 // A piece that lasts less than this would be started again in a tight loop.
 constexpr int64_t ShortestPieceMicroseconds = 100000;
@@ -443,18 +511,47 @@ int CloseMusic(const std::string& rest)
     Mix.FreeMusic(Sequencer.Music);
     EndPendingRequest(MusicNotifyAborted);
     Sequencer = MusicDevice{};
+    CloseDeviceWhenIdle(0);
     return 0;
 }
 
 }  // namespace
 
+void PlatformInternal::StartAudioAfterFirstPaint()
+{
+    if (!AudioHeld)
+        return;
+    AudioHeld = false;
+    if (AudioWanted || !WaitingWave.empty())
+        EnsureAudio();
+    if (!WaitingWave.empty()) {
+        std::string path;
+        path.swap(WaitingWave);
+        PlayWaveFile(path);
+    } else {
+        CloseDeviceWhenIdle(0);
+    }
+}
+
 bool PrepareSoundPlayer()
 {
-    return EnsureAudio();
+    if (AudioHeld && Audio == AudioState::NotTried) {
+        AudioWanted = true;
+        return true;
+    }
+    if (!EnsureAudio())
+        return false;
+    CloseDeviceWhenIdle(0);
+    return true;
 }
 
 void PlayWaveFile(const std::string& path)
 {
+    if (AudioHeld && Audio == AudioState::NotTried) {
+        // The latest one, as a new sound cuts off the old.
+        WaitingWave = path;
+        return;
+    }
     if (!EnsureAudio())
         return;
     QByteArray data;
@@ -472,6 +569,8 @@ void PlayWaveFile(const std::string& path)
     if (WaveRequested)
         WaveRequested();
     const bool started = Mix.PlayChannel(EventChannel, chunk, 0, -1) >= 0;
+    const int64_t bytesPerSecond = int64_t(DeviceRate) * DeviceFrameBytes;
+    CloseDeviceWhenIdle(bytesPerSecond > 0 ? int64_t(chunk->alen) * 1000 / bytesPerSecond + 1 : 0);
     if (started && WaveStarted)
         WaveStarted(path);
 }
@@ -513,6 +612,25 @@ void (*WaveStarted)(const std::string&) = nullptr;
 void (*BufferMixed)(const uint8_t*, int) = nullptr;
 void (*MusicLogged)(const std::string&) = nullptr;
 void (*MusicEnded)(int64_t) = nullptr;
+
+bool AudioLoadedLate()
+{
+    return LoadedAfterFirstPaint;
+}
+
+bool AudioDeviceReady()
+{
+    return Audio == AudioState::Ready;
+}
+
+void SetIdleCloseMilliseconds(int milliseconds)
+{
+    IdleCloseMilliseconds = milliseconds;
+    if (milliseconds < 0 && IdleTimer)
+        IdleTimer->stop();
+    else
+        CloseDeviceWhenIdle(0);
+}
 
 double OpenMusicMilliseconds()
 {

@@ -31,6 +31,28 @@ namespace {
 
 MainWindowParts Parts;
 
+// What waits for the main window to be seen: the window was painted, the
+// steps ran, and the steps still waiting.
+bool Painted = false;
+bool StepsRan = false;
+std::vector<void (*)()> StepsAfterFirstPaint;
+// A window that is never painted (started minimised, or covered) runs them
+// all the same, this long after it was shown.
+constexpr int UnpaintedStepsMs = 3000;
+
+void RunAfterFirstPaintSteps()
+{
+    if (StepsRan)
+        return;
+    StepsRan = true;
+    StartAudioAfterFirstPaint();
+    // A step may add another, which then runs at once.
+    std::vector<void (*)()> steps;
+    steps.swap(StepsAfterFirstPaint);
+    for (void (*step)() : steps)
+        step();
+}
+
 // Client size before the game sizes the window (the system's choice).
 constexpr int DefaultClientWidth = 400;
 constexpr int DefaultClientHeight = 300;
@@ -168,6 +190,11 @@ protected:
             painter.fillRect(area, QColor::fromRgb(ButtonFaceColour()));
         if (!shown.isEmpty())
             painter.drawImage(shown.topLeft(), Parts.BackBuffer, shown);
+        if (!Painted) {
+            Painted = true;
+            // Once this paint has reached the screen.
+            QTimer::singleShot(0, [] { RunAfterFirstPaintSteps(); });
+        }
     }
 
     void resizeEvent(QResizeEvent*) override { FitBackBuffer(width(), height()); }
@@ -460,6 +487,11 @@ void DamageClient(const QRect& rect)
     }, Qt::QueuedConnection);
 }
 
+bool FirstPaintDone()
+{
+    return Painted;
+}
+
 void DeliverDamage()
 {
     // A hidden or minimised window gets no paint requests; its damage waits
@@ -572,6 +604,20 @@ void ShowMainWindow()
     Parts.Client->setFocus(Qt::OtherFocusReason);
     // The first paint follows at once, as when a window is shown and updated.
     DeliverDamage();
+    if (!StepsRan)
+        QTimer::singleShot(UnpaintedStepsMs, [] {
+            if (!Painted && (!Parts.Frame || !Parts.Frame->isVisible() || Parts.Frame->isMinimized()))
+                RunAfterFirstPaintSteps();
+        });
+}
+
+void AfterFirstPaint(void (*step)())
+{
+    if (StepsRan) {
+        step();
+        return;
+    }
+    StepsAfterFirstPaint.push_back(step);
 }
 
 void MinimizeMainWindow()
@@ -795,3 +841,4 @@ bool IsTimer1Running()
 {
     return Parts.Timer1 && Parts.Timer1->isActive();
 }
+

@@ -65,6 +65,11 @@ void DamageClient(const QRect& rect);
 void DeliverDamage();
 // Something was drawn into the back buffer: show it at the next turn.
 void NoteClientDrawn(const QRect& rect);
+// Whether the main window has been painted on the screen.
+bool FirstPaintDone();
+// Right after the main window's first paint: the audio may be loaded now,
+// and a sound asked for before plays.
+void StartAudioAfterFirstPaint();
 
 // The help viewer stands for a separate help program: the game's
 // accelerators do not reach into it.
@@ -141,6 +146,12 @@ inline constexpr const char* MixerLibraryName = "libSDL2_mixer-2.0.so.0";
 // The length of the piece the sequencer has open (-1 with none), and a
 // count of the audio device's frames, in milliseconds.
 double OpenMusicMilliseconds();
+// Whether the mixer was loaded only after the first paint; whether the
+// audio device is open; how long the device stays open once all is quiet
+// (below 0: for good).
+bool AudioLoadedLate();
+bool AudioDeviceReady();
+void SetIdleCloseMilliseconds(int milliseconds);
 double AudioFramesMilliseconds(int64_t frames);
 
 }  // namespace PlatformInternal

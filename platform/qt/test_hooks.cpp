@@ -194,3 +194,8 @@ std::string ScoreBarShownText(int part)
 {
     return ScoreBarPartShown(part);
 }
+
+bool IsMainWindowPainted()
+{
+    return PlatformInternal::FirstPaintDone();
+}

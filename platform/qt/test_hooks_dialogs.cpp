@@ -32,7 +32,7 @@ QMessageBox::StandardButton ButtonOfAnswer(int answer)
 
 void AnswerMessageBox(QMessageBox& box, const std::string& text, const std::string& caption)
 {
-    const int answer = TestQueues::NoteMessageBox(text, caption);
+    const int answer = TestQueues::NoteMessageBox(text, caption, PlatformInternal::FirstPaintDone());
     if (answer == 0)
         return;
     QTimer::singleShot(0, &box, [&box, answer] {

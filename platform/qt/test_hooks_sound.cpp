@@ -152,3 +152,18 @@ std::vector<std::string> TakePlayedWaves()
     taken.swap(PlayedWaves);
     return taken;
 }
+
+bool AudioLoadedAfterFirstPaint()
+{
+    return IsAudioLibraryLoaded() && AudioLoadedLate();
+}
+
+bool IsAudioDeviceOpen()
+{
+    return AudioDeviceReady();
+}
+
+void SetAudioIdleClose(int milliseconds)
+{
+    SetIdleCloseMilliseconds(milliseconds);
+}
