@@ -21,8 +21,11 @@
 namespace {
 
 // Each start fills the special-number list afresh, as a real start does.
+// The dialog, made on first use, is made here, so that the list has one home
+// to empty between the runs of one process.
 void ForgetSpecialNumbers()
 {
+    CreateGameNumberDialog();
     ClearListRows(GameNumberDialog, SpecialNumberListItem);
 }
 
