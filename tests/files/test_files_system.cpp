@@ -63,12 +63,15 @@ class SystemFiles : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A folder no other run uses: made new, never taken over.
         std::random_device random;
-        const std::filesystem::path base =
-            std::filesystem::temp_directory_path() / ("kaitel-system-" + std::to_string(random()));
-        Folder = GameForm(base) + "/遊び場/";
-        std::filesystem::create_directories(Native(Folder));
+        std::filesystem::path base;
+        do
+            base = std::filesystem::temp_directory_path() / ("kaitel-system-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(base));
         Base = GameForm(base);
+        Folder = Base + "/遊び場/";
+        std::filesystem::create_directory(Native(Folder));
     }
     void TearDown() override
     {

@@ -24,9 +24,10 @@ std::filesystem::path Native(const std::string& path)
 TEST(SystemFilesOnWindows, FileHeldOpenIsNotReplaced)
 {
     std::random_device random;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kaitel-held-" + std::to_string(random()));
-    std::filesystem::create_directories(folder);
+    std::filesystem::path folder;
+    do
+        folder = std::filesystem::temp_directory_path() / ("kaitel-held-" + std::to_string(random()));
+    while (!std::filesystem::create_directory(folder));
     const std::u8string generic = (folder / "設定.ini").generic_u8string();
     const std::string path(generic.begin(), generic.end());
     std::ofstream(Native(path), std::ios::binary) << "old";
