@@ -131,7 +131,8 @@ struct MenuEntry {
 
 // Keys beyond the letters and digits, numbered as the original platform's
 // virtual keys. KeyPress messages carry the board keys: Return, Space and
-// PageUp to Down. Accelerators take letters, digits, KeyEscape and KeyF1.
+// PageUp to Down. Accelerators take letters, digits, KeyEscape, KeyF1 and
+// KeyF2.
 constexpr int KeyReturn = 0x0D;  // also the keypad's Enter
 constexpr int KeyEscape = 27;
 constexpr int KeySpace = 0x20;
@@ -144,12 +145,15 @@ constexpr int KeyUp = 0x26;
 constexpr int KeyRight = 0x27;
 constexpr int KeyDown = 0x28;
 constexpr int KeyF1 = 0x70;
+constexpr int KeyF2 = 0x71;
 
-// Accelerator: a key with modifiers.
+// Accelerator: a key with modifiers. A key with Shift is another key than
+// the same key without it.
 struct AcceleratorEntry {
     int Key;
     bool Control;
     int Command;
+    bool Shift = false;
 };
 
 // Creates the main window hidden: caption and system menu, minimise box, no

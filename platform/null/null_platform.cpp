@@ -916,10 +916,10 @@ int SendToWindow(const WindowMessage& message)
     return SendMessage(message);
 }
 
-int AcceleratorCommand(int key, bool control)
+int AcceleratorCommand(int key, bool control, bool shift)
 {
     for (const AcceleratorEntry& entry : Null().Accelerators)
-        if (entry.Key == key && entry.Control == control)
+        if (entry.Key == key && entry.Control == control && entry.Shift == shift)
             return entry.Command;
     return 0;
 }
