@@ -156,6 +156,12 @@ struct AcceleratorEntry {
     bool Shift = false;
 };
 
+// Names the desktop entry that launches the program (the entry's file name
+// without ".desktop"), so that the desktop ties the program's windows to its
+// launcher and icon. Before CreateMainWindow: a window carries the name from
+// its creation.
+void SetDesktopEntryName(const std::string& name);
+
 // Creates the main window hidden: caption and system menu, minimise box, no
 // sizing border, no maximise box; the client area has the button-face colour.
 // Only one main window exists.

@@ -12,7 +12,7 @@ packages=(
 case "${1:-}" in
   # scripts/lint.sh: clang, clang-tidy with its run-clang-tidy, and python3,
   # which picks the compile commands to lint.
-  --tests) packages+=(xvfb xdotool imagemagick desktop-file-utils appstream clang clang-tidy python3) ;;
+  --tests) packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils appstream clang clang-tidy python3) ;;
   # scripts/measure-startup.sh: a server, its event probe and /usr/bin/time
   --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev time) ;;
   # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.

@@ -352,6 +352,9 @@ PlatformRect MainWindowRect()
 
 void SetProgramIcon(const IconImage*, size_t) {}
 
+// The null desktop has no launchers.
+void SetDesktopEntryName(const std::string&) {}
+
 void MoveMainWindow(int x, int y)
 {
     Null().WindowPosition = {x, y};
