@@ -133,7 +133,8 @@ struct MenuEntry {
 
 // Keys beyond the letters and digits, numbered as the original platform's
 // virtual keys. KeyPress messages carry the board keys: Return, Space and
-// PageUp to Down. Accelerators take letters, digits, KeyEscape and KeyF1.
+// PageUp to Down. Accelerators take letters, digits, KeyEscape, KeyF1 and
+// KeyF2.
 constexpr int KeyReturn = 0x0D;  // also the keypad's Enter
 constexpr int KeyEscape = 27;
 constexpr int KeySpace = 0x20;
@@ -146,13 +147,22 @@ constexpr int KeyUp = 0x26;
 constexpr int KeyRight = 0x27;
 constexpr int KeyDown = 0x28;
 constexpr int KeyF1 = 0x70;
+constexpr int KeyF2 = 0x71;
 
-// Accelerator: a key with modifiers.
+// Accelerator: a key with modifiers. A key with Shift is another key than
+// the same key without it.
 struct AcceleratorEntry {
     int Key;
     bool Control;
     int Command;
+    bool Shift = false;
 };
+
+// Names the desktop entry that launches the program (the entry's file name
+// without ".desktop"), so that the desktop ties the program's windows to its
+// launcher and icon. Before CreateMainWindow: a window carries the name from
+// its creation.
+void SetDesktopEntryName(const std::string& name);
 
 // Creates the main window hidden: caption and system menu, minimise box, no
 // sizing border, no maximise box; the client area has the button-face colour.

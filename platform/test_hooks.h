@@ -66,10 +66,10 @@ void SendMouseButton(int x, int y, bool right, bool press, unsigned keys = 0);
 void SendPointerLeave();
 void SendPointerEnter(int x, int y);
 // A key is a capital or small letter, a digit, or one of the Key constants
-// of platform.h (KeyF1 is 0x70, so a small 'p' cannot be sent). It goes
-// where a player's key would: an open menu, the focused control, the active
-// window.
-void SendKey(int key, bool control);
+// of platform.h (KeyF1 and KeyF2 are 0x70 and 0x71, so a small 'p' or 'q'
+// cannot be sent), with Ctrl, Shift or both held. It goes where a player's
+// key would: an open menu, the focused control, the active window.
+void SendKey(int key, bool control, bool shift = false);
 // Alt with a letter: a menu's mnemonic.
 void SendAltKey(int letter);
 // Whether a menu of the menu bar is open.

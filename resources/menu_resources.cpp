@@ -78,6 +78,14 @@ const AcceleratorEntry AcceleratorResource[] = {
     {KeyEscape, false, CmdMinimize},
     // F1 opens the help, as in every desktop program.
     {KeyF1, false, CmdHelp},
+    // The keys players of today's desktop programs reach for first. The menu
+    // still shows the keys above; a key here is greyed and locked with its
+    // menu item all the same.
+    {'Z', true, CmdUndo},
+    {'Z', true, CmdRedo, true},
+    {'Y', true, CmdRedo},
+    {'Q', true, CmdExit},
+    {KeyF2, false, CmdNew},
 };
 const size_t AcceleratorResourceCount = sizeof AcceleratorResource / sizeof AcceleratorResource[0];
 

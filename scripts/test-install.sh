@@ -5,8 +5,10 @@
 # game through its menu launcher under Xvfb, as a player's menu would, opens
 # the help with F1, ends it with Ctrl+X and checks that it ran in the
 # player's data folder.
+# The window's class must be the entry's StartupWMClass, so that an X11
+# desktop ties the window to its launcher.
 # Usage: scripts/test-install.sh <build folder>   (needs xvfb, xdotool,
-# desktop-file-utils, appstream)
+# x11-utils, desktop-file-utils, appstream)
 set -euo pipefail
 build=$(cd "${1:?usage: test-install.sh <build folder>}" && pwd)
 app_id=io.github.kaitel32.Kaitel32
@@ -89,6 +91,11 @@ wait_for_window() {
   return 1
 }
 main=$(wait_for_window "^Irodama") || fail "the installed game showed no window"
+# WM_CLASS(STRING) = "kaitel32", "kaitel32": instance, then class.
+wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$startup_class" ] || fail "the desktop entry names no StartupWMClass"
+[ "$wm_class" = "$startup_class" ] || fail "the window's class \"$wm_class\" is not the entry's StartupWMClass \"$startup_class\""
 xdotool windowfocus --sync "$main" key F1
 wait_for_window "^Kaitel32 Help\$" >/dev/null || fail "F1 opened no help"
 xdotool windowfocus --sync "$main" key ctrl+x

@@ -3,6 +3,8 @@
 // the retry prompt, the size commands and the accelerators.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -449,6 +451,14 @@ TEST_F(BoardWindow, HelpOpensTheProgramsOwnDocument)
     const std::string text = HelpViewerText();
     EXPECT_NE(text.find("Plain tiles"), std::string::npos) << text;
     EXPECT_NE(text.find("Ctrl+U"), std::string::npos);
+}
+
+// Wayland's app id: the shell finds the launcher and icon of the window by
+// the name of the installed desktop entry (packaging/, installed under the
+// same name; scripts/test-install.sh checks the X11 side, WM_CLASS).
+TEST_F(BoardWindow, TheWindowNamesTheDesktopEntryThatLaunchesIt)
+{
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "io.github.kaitel32.Kaitel32");
 }
 
 }  // namespace

@@ -173,4 +173,56 @@ TEST_F(MenuKeys, ArrowsReachTheSizeMenuWithoutEnteringItsSubmenu)
     EXPECT_EQ(OpenMenus(), "Size(&S) : Sheet Size(&S)");
 }
 
+// Every accelerator, the original ones and the keys added beside them,
+// sends its command while its menu item is enabled and nothing while it is
+// greyed, as the item itself would.
+TEST_F(MenuKeys, EveryAcceleratorRunsItsCommandUnlessItsItemIsGreyed)
+{
+    struct Shortcut {
+        const char* Keys;
+        int Key;
+        bool Control, Shift;
+        int Command;
+    };
+    const Shortcut shortcuts[] = {
+        {"Ctrl+N", 'N', true, false, CmdNew},
+        {"F2", KeyF2, false, false, CmdNew},
+        {"Ctrl+O", 'O', true, false, CmdOpen},
+        {"Ctrl+S", 'S', true, false, CmdSave},
+        {"Ctrl+B", 'B', true, false, CmdBgm},
+        {"Ctrl+M", 'M', true, false, CmdSound},
+        {"Ctrl+X", 'X', true, false, CmdExit},
+        {"Ctrl+Q", 'Q', true, false, CmdExit},
+        {"Ctrl+G", 'G', true, false, CmdSelectGame},
+        {"Ctrl+A", 'A', true, false, CmdAgain},
+        {"Ctrl+U", 'U', true, false, CmdUndo},
+        {"Ctrl+Z", 'Z', true, false, CmdUndo},
+        {"Ctrl+R", 'R', true, false, CmdRedo},
+        {"Ctrl+Shift+Z", 'Z', true, true, CmdRedo},
+        {"Ctrl+Y", 'Y', true, false, CmdRedo},
+        {"F1", KeyF1, false, false, CmdHelp},
+        // Only with Ctrl: a letter alone, or with Shift alone, is no key.
+        {"Shift+Z", 'Z', false, true, 0},
+        {"Y", 'Y', false, false, 0},
+        {"Ctrl+Shift+Y", 'Y', true, true, 0},
+        {"Ctrl+Shift+U", 'U', true, true, 0},
+    };
+    for (const Shortcut& shortcut : shortcuts) {
+        SCOPED_TRACE(shortcut.Keys);
+        for (bool enabled : {true, false}) {
+            if (shortcut.Command)
+                EnableMenuCommand(shortcut.Command, enabled);
+            Commands.clear();
+            SendKey(shortcut.Key, shortcut.Control, shortcut.Shift);
+            ProcessPendingEvents();
+            if (shortcut.Command && enabled)
+                EXPECT_EQ(Commands, std::vector<int>{shortcut.Command});
+            else
+                EXPECT_TRUE(Commands.empty()) << (enabled ? "enabled" : "greyed") << ": ran " << Commands.front();
+        }
+        if (shortcut.Command)
+            EnableMenuCommand(shortcut.Command, true);
+    }
+}
+
 }  // namespace

@@ -37,6 +37,9 @@ FileDialogRequest FileDialogRecord;
 namespace {
 
 const char* const WindowClassName = "Kaitel32";
+// The installed desktop entry's name (packaging/; scripts/test-install.sh
+// checks that the window names it).
+const char* const DesktopEntryName = "io.github.kaitel32.Kaitel32";
 
 // Set once ExitProgram has asked the message loop to end.
 bool ExitRequested = false;
@@ -336,6 +339,7 @@ bool StartProgram()
     if (ProgramDirectory.empty() || ProgramDirectory.back() != '/')
         ProgramDirectory += '/';
 
+    SetDesktopEntryName(DesktopEntryName);
     CreateMainWindow(WindowClassName, "Kaitel32", MainWindowProcedure, MainMenuResource, MainMenuResourceCount);
     SetProgramIcon(ProgramIconImages, ProgramIconImageCount);
     SetStringTable(StringResource, StringResourceCount);

@@ -18,7 +18,7 @@ extern void (*ModalDialogShowing)(DialogId dialog, int& button);
 // Calls the window procedure now; returns its result (0 without one).
 int SendToWindow(const WindowMessage& message);
 // The command of the accelerator of this key, or 0.
-int AcceleratorCommand(int key, bool control);
+int AcceleratorCommand(int key, bool control, bool shift);
 // The modal dialog running innermost (0 when none).
 DialogId InnermostModalDialog();
 

@@ -348,6 +348,9 @@ PlatformRect MainWindowRect()
 
 void SetProgramIcon(const IconImage*, size_t) {}
 
+// The null desktop has no launchers.
+void SetDesktopEntryName(const std::string&) {}
+
 void MoveMainWindow(int x, int y)
 {
     Null().WindowPosition = {x, y};
@@ -912,10 +915,10 @@ int SendToWindow(const WindowMessage& message)
     return SendMessage(message);
 }
 
-int AcceleratorCommand(int key, bool control)
+int AcceleratorCommand(int key, bool control, bool shift)
 {
     for (const AcceleratorEntry& entry : Null().Accelerators)
-        if (entry.Key == key && entry.Control == control)
+        if (entry.Key == key && entry.Control == control && entry.Shift == shift)
             return entry.Command;
     return 0;
 }

@@ -91,18 +91,18 @@ void SendPointerEnter(int x, int y)
     SendMouseMove(x, y);
 }
 
-void SendKey(int key, bool control)
+void SendKey(int key, bool control, bool shift)
 {
     // The board keys reach the window procedure when pressed alone.
     const bool boardKey = key == KeyReturn || key == KeySpace || (key >= KeyPageUp && key <= KeyDown);
     if (boardKey) {
-        if (!control)
+        if (!control && !shift)
             SendCommandMessage(MessageKind::KeyPress, key);
         return;
     }
-    if (key >= 'a' && key <= 'z' && key != KeyF1)
+    if (key >= 'a' && key <= 'z' && key != KeyF1 && key != KeyF2)
         key = key - 'a' + 'A';
-    if (const int command = NullSeams::AcceleratorCommand(key, control))
+    if (const int command = NullSeams::AcceleratorCommand(key, control, shift))
         SendCommandMessage(MessageKind::Command, command);
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QStyleFactory>
 
@@ -64,6 +65,14 @@ int RunPlatformProgram(int argc, char** argv, int (*gameMain)())
     QFont::insertSubstitutions(QApplication::font().family(), japanese);
     QFont::insertSubstitutions("Sans Serif", japanese);
     return gameMain ? gameMain() : 0;
+}
+
+void SetDesktopEntryName(const std::string& name)
+{
+    // Wayland's app id, and on X11 the window's _GTK_APPLICATION_ID and
+    // _KDE_NET_WM_DESKTOP_FILE; the WM_CLASS stays the program's name, which
+    // the entry names as its StartupWMClass.
+    QGuiApplication::setDesktopFileName(FromUtf8(name));
 }
 
 std::string DataDirectory()

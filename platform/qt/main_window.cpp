@@ -576,11 +576,15 @@ void SetAccelerators(const AcceleratorEntry* table, size_t count)
             key = Qt::Key_Escape;
         else if (entry.Key == KeyF1)
             key = Qt::Key_F1;
+        else if (entry.Key == KeyF2)
+            key = Qt::Key_F2;
         else if ((entry.Key >= 'A' && entry.Key <= 'Z') || (entry.Key >= '0' && entry.Key <= '9'))
             key = entry.Key;  // Qt's key codes of letters and digits are their ASCII codes
         else
             continue;
         Qt::KeyboardModifiers modifiers = entry.Control ? Qt::ControlModifier : Qt::NoModifier;
+        if (entry.Shift)
+            modifiers |= Qt::ShiftModifier;
         auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))), Parts.Frame);
         shortcut->setContext(Qt::ApplicationShortcut);
         shortcut->setAutoRepeat(true);

@@ -109,6 +109,7 @@ int QtKeyOf(int key)
     case KeyRight: return Qt::Key_Right;
     case KeyDown: return Qt::Key_Down;
     case KeyF1: return Qt::Key_F1;
+    case KeyF2: return Qt::Key_F2;
     default: break;
     }
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
@@ -143,9 +144,12 @@ void SendKeyWithModifiers(int key, Qt::KeyboardModifiers modifiers)
 
 }  // namespace
 
-void SendKey(int key, bool control)
+void SendKey(int key, bool control, bool shift)
 {
-    SendKeyWithModifiers(key, control ? Qt::ControlModifier : Qt::NoModifier);
+    Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
+    if (shift)
+        modifiers |= Qt::ShiftModifier;
+    SendKeyWithModifiers(key, modifiers);
 }
 
 void SendAltKey(int letter)
