@@ -688,9 +688,10 @@ Canvas DrawMichiTiles()
 // Row 0 holds the empty cell; kind k has its selection frames in row 2k - 1,
 // the first of which is also its still image, and its disappear frames in
 // row 2k. Drawn at the largest cell size, they are shown without stretching
-// and shrink by exact halves. The stone, the shadows on it and the light
-// ring over it are plain grey: three equal channels fit one chain and AND
-// to one value, so no pixel can snap or shrink into a coloured speck.
+// and shrink by exact halves. The stone, the shadows on it, the dark ground
+// of the selection frames and the light ring over the disappearing balls are
+// plain grey: three equal channels fit one chain and AND to one value, so no
+// pixel can snap or shrink into a coloured speck.
 
 constexpr int AnimatedFrames = 20;
 constexpr int ShadowRegion = BallRegion(5, true) + 1;
@@ -703,9 +704,9 @@ Rgb GreyStone(double u, double v, double size, int seed)
 }
 
 // Puts the Animated drawing on its chains: the balls as in every drawing; the
-// stone and its shadows on one chain shared by the three channels, so that a
-// grey pixel stays grey whatever the coloured border pixels counted in its
-// region would make of each channel alone.
+// stone, its shadows and the dark ground each on one chain shared by the three
+// channels, so that a grey pixel stays grey whatever the coloured border
+// pixels counted in its region would make of each channel alone.
 void SnapAnimated32Tiles(Canvas& canvas)
 {
     const Canvas drawn = canvas;
@@ -799,7 +800,11 @@ Canvas DrawAnimated32Tiles()
 // ---------------------------------------------------------------------------
 // The colour-blind Plain tiles: five kinds that differ by shape as well as by
 // colour, in colours that stay apart under the common colour-vision
-// deficiencies (the Okabe-Ito palette), 192 x 64 like image 103.
+// deficiencies, 192 x 64 like image 103. The colours come from the Okabe-Ito
+// palette, lightened or darkened and with a pale yellow for its bluish green,
+// so that they differ in lightness too: at 4-pixel cells the shapes are gone,
+// and a kind, the empty cell and a marked kind are told by colour and
+// lightness alone, also in green-, red- and blue-blind sight.
 //
 // Each cell is one region, so shrinking gives each channel the least value
 // of the pixels it combines. The normal images stand on white, which any
@@ -815,11 +820,11 @@ struct ColourBlindKind {
 };
 
 const ColourBlindKind ColourBlindKinds[5] = {
-    {{86, 180, 233}, ColourBlindKind::Circle},   // sky blue
-    {{230, 159, 0}, ColourBlindKind::Triangle},  // orange
-    {{213, 94, 0}, ColourBlindKind::Square},     // vermillion
-    {{0, 158, 115}, ColourBlindKind::Diamond},   // bluish green
-    {{0, 114, 178}, ColourBlindKind::Star},      // blue
+    {{120, 195, 237}, ColourBlindKind::Circle},   // light sky blue
+    {{230, 159, 0}, ColourBlindKind::Triangle},   // orange
+    {{176, 72, 64}, ColourBlindKind::Square},     // brick red
+    {{246, 239, 142}, ColourBlindKind::Diamond},  // pale yellow
+    {{0, 114, 178}, ColourBlindKind::Star},       // blue
 };
 
 // Even-odd test of the point against a closed polygon.
@@ -879,7 +884,9 @@ int ColourBlindRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 Canvas DrawColourBlindTiles()
 {
     const int cell = 32;
-    const Rgb empty{150, 150, 150};
+    // a dark grey: a mid grey fell among the kinds' lightness in blue-blind
+    // and green-blind sight
+    const Rgb empty{110, 110, 110};
     const Rgb white{255, 255, 255};
     const Rgb seam{236, 236, 236};
     Canvas canvas = MakeCanvas(6 * cell, 2 * cell, empty);
