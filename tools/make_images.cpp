@@ -884,8 +884,8 @@ int ColourBlindRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 Canvas DrawColourBlindTiles()
 {
     const int cell = 32;
-    // a dark grey: a mid grey fell among the kinds' lightness in blue-blind
-    // and green-blind sight
+    // a dark grey: a mid grey looked too much like a marked pale yellow in
+    // blue-blind sight
     const Rgb empty{110, 110, 110};
     const Rgb white{255, 255, 255};
     const Rgb seam{236, 236, 236};
