@@ -801,7 +801,7 @@ Canvas DrawAnimated32Tiles()
 // The colour-blind Plain tiles: five kinds that differ by shape as well as by
 // colour, in colours that stay apart under the common colour-vision
 // deficiencies, 192 x 64 like image 103. The colours come from the Okabe-Ito
-// palette, lightened or darkened and with a pale yellow for its bluish green,
+// palette, lightened or darkened and with its yellow for its bluish green,
 // so that they differ in lightness too: at 4-pixel cells the shapes are gone,
 // and a kind, the empty cell and a marked kind are told by colour and
 // lightness alone, also in green-, red- and blue-blind sight.
@@ -823,7 +823,7 @@ const ColourBlindKind ColourBlindKinds[5] = {
     {{120, 195, 237}, ColourBlindKind::Circle},   // light sky blue
     {{230, 159, 0}, ColourBlindKind::Triangle},   // orange
     {{176, 72, 64}, ColourBlindKind::Square},     // brick red
-    {{246, 239, 142}, ColourBlindKind::Diamond},  // pale yellow
+    {{240, 228, 66}, ColourBlindKind::Diamond},   // yellow
     {{0, 114, 178}, ColourBlindKind::Star},       // blue
 };
 
@@ -884,9 +884,7 @@ int ColourBlindRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 Canvas DrawColourBlindTiles()
 {
     const int cell = 32;
-    // a dark grey: a mid grey looked too much like a marked pale yellow in
-    // blue-blind sight
-    const Rgb empty{110, 110, 110};
+    const Rgb empty{150, 150, 150};
     const Rgb white{255, 255, 255};
     const Rgb seam{236, 236, 236};
     Canvas canvas = MakeCanvas(6 * cell, 2 * cell, empty);
