@@ -214,7 +214,7 @@ const Vec3 LightDirection = Normalize({-0.55, -0.7, 0.8});
 const Vec3 MarkedLightDirection = Normalize({-0.8, -0.8, 0.35});
 
 // The colour of a ball at unit normal n; brightness scales the light (the
-// selection frames glow).
+// disappearing balls glow).
 Rgb ShadeBall(Vec3 n, const BallPaint& paint, double brightness, bool marked)
 {
     // A marked ball is lit from low at the upper left: its lit side keeps
