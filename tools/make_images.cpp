@@ -212,22 +212,27 @@ const BallPaint Balls[5] = {
 };
 
 const Vec3 LightDirection = Normalize({-0.55, -0.7, 0.8});
+const Vec3 MarkedLightDirection = Normalize({-0.8, -0.8, 0.35});
 
 // The colour of a ball at unit normal n; brightness scales the light (the
-// marked balls are darker, the selection frames glow).
+// disappearing balls glow).
 Rgb ShadeBall(Vec3 n, const BallPaint& paint, double brightness, bool marked)
 {
-    double diffuse = std::max(0.0, Dot(n, LightDirection));
+    // A marked ball is lit from low at the upper left: its lit side keeps
+    // its full colour, while its far side and its core, all of it that a
+    // 4-pixel cell shows, fall into the dark of the marked ground.
+    double diffuse = std::max(0.0, Dot(n, marked ? MarkedLightDirection : LightDirection));
     double bounce = 0.22 * std::pow(std::max(0.0, Dot(n, Normalize({0.5, 0.8, 0.3}))), 2.0);
-    double light = (0.12 + 0.9 * diffuse + bounce) * brightness;
+    double light = (marked ? 1.05 * diffuse + 0.5 * bounce : 0.12 + 0.9 * diffuse + bounce) * brightness;
     Vec3 half = Normalize({LightDirection.X, LightDirection.Y, LightDirection.Z + 1});
     double highlight = Dot(n, half);
     double specular = std::pow(std::max(0.0, highlight), 70.0) * 0.95 + std::pow(std::max(0.0, highlight), 9.0) * 0.12;
     double base[3] = {paint.Base.R, paint.Base.G, paint.Base.B};
     double channels[3];
     for (int c = 0; c < 3; ++c) {
-        // marked balls sink to the least that still keeps the hue
-        double floor = marked && paint.Floor[c] > 0 ? 128 : paint.Floor[c];
+        // a marked ball's dark side sinks halfway to the least that still
+        // keeps the hue
+        double floor = marked && paint.Floor[c] > 0 ? (paint.Floor[c] + 128) / 2 : paint.Floor[c];
         double value = floor + (base[c] - floor) * light;
         value = Clamp(value, floor, 255.0);
         channels[c] = value + (255 - value) * Clamp(specular, 0.0, 1.0);
@@ -256,19 +261,17 @@ double ContactShadow(double u, double v, double cx, double cy, double r)
     return 0.22 * SmoothStep(1.12, 0.85, d);
 }
 
-// The shadow cone of a marked ball: a wedge from the ball toward the lower
-// right corner, as if a light stood low at the upper left.
-double ConeShadow(double u, double v, double cx, double cy, double r)
+// The ground of a marked tile: the stone sunk to a dark slate of the same
+// grain. Shrinking ANDs pixels, so dark wins: a dark ground keeps a marked
+// group one dark patch at every cell size, where a darker ball on light
+// stone shrank into a barely darker speck. The slate is grey, three equal
+// channels on one chain, so no pixel of it snaps or shrinks into a tint.
+constexpr double MarkedGroundShade = 0.25;
+
+Rgb MarkedGround(double u, double v, double size, int seed)
 {
-    double dx = u - cx, dy = v - cy;
-    double along = (dx + dy) / std::sqrt(2.0);
-    double across = std::fabs(dx - dy) / std::sqrt(2.0);
-    if (along <= 0)
-        return ContactShadow(u, v, cx, cy, r) * 1.4;
-    double halfWidth = r * 0.98 + along * 0.35;
-    double inside = SmoothStep(halfWidth + 1.2, halfWidth - 1.2, across);
-    double fade = 1 - 0.35 * SmoothStep(0, r * 2.4, along);
-    return std::max(0.3 * inside * fade, ContactShadow(u, v, cx, cy, r) * 1.4);
+    const double level = Stone(u, v, size, seed).G * MarkedGroundShade;
+    return {level, level, level};
 }
 
 Rgb Darken(Rgb colour, double amount) { return colour * (1 - amount); }
@@ -536,9 +539,11 @@ void ReduceTo256(const Canvas& canvas, const std::vector<RegionChains>& chains, 
 // ---------------------------------------------------------------------------
 // Image 103: the Plain tiles
 
-// Regions of the Plain and Animated drawings: the stone, then the balls.
+// Regions of the Plain and Animated drawings: the stone, then the balls,
+// then the dark ground of the marked tiles (after the Animated set's shadow).
 constexpr int StoneRegion = 0;
 constexpr int BallRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
+constexpr int MarkedGroundRegion = BallRegion(5, true) + 2;
 
 Canvas DrawPlainTiles()
 {
@@ -552,15 +557,15 @@ Canvas DrawPlainTiles()
                 Rgb stone = Stone(u, v, cell, 11);
                 if (column == 0)
                     return Sample{stone, StoneRegion};
+                const int groundRegion = marked ? MarkedGroundRegion : StoneRegion;
+                if (marked)
+                    stone = MarkedGround(u, v, cell, 11);
                 const BallPaint& paint = Balls[column - 1];
-                double shadow = marked ? ConeShadow(u, v, centre, centre, radius)
-                                       : ContactShadow(u, v, centre, centre, radius);
-                Rgb ground = Darken(stone, shadow);
+                Rgb ground = Darken(stone, ContactShadow(u, v, centre, centre, radius));
                 double dx = u - centre, dy = v - centre;
                 if (dx * dx + dy * dy >= radius * radius)
-                    return Sample{ground, StoneRegion};
-                Rgb ball = marked ? BallOver(u, v, centre, centre, radius, paint, 0.6, true, ground)
-                                  : BallOver(u, v, centre, centre, radius, paint, 1.0, false, ground);
+                    return Sample{ground, groundRegion};
+                Rgb ball = BallOver(u, v, centre, centre, radius, paint, 1.0, marked, ground);
                 return Sample{ball, BallRegion(column, marked)};
             });
         }
@@ -684,12 +689,14 @@ Canvas DrawMichiTiles()
 // Row 0 holds the empty cell; kind k has its selection frames in row 2k - 1,
 // the first of which is also its still image, and its disappear frames in
 // row 2k. Drawn at the largest cell size, they are shown without stretching
-// and shrink by exact halves. The stone, the shadows on it and the light
-// ring over it are plain grey: three equal channels fit one chain and AND
-// to one value, so no pixel can snap or shrink into a coloured speck.
+// and shrink by exact halves. The stone, the shadows on it, the dark ground
+// of the selection frames and the light ring over the disappearing balls are
+// plain grey: three equal channels fit one chain and AND to one value, so no
+// pixel can snap or shrink into a coloured speck.
 
 constexpr int AnimatedFrames = 20;
 constexpr int ShadowRegion = BallRegion(5, true) + 1;
+constexpr int GleamRegion = MarkedGroundRegion + 1;
 
 Rgb GreyStone(double u, double v, double size, int seed)
 {
@@ -698,14 +705,14 @@ Rgb GreyStone(double u, double v, double size, int seed)
 }
 
 // Puts the Animated drawing on its chains: the balls as in every drawing; the
-// stone and its shadows on one chain shared by the three channels, so that a
-// grey pixel stays grey whatever the coloured border pixels counted in its
-// region would make of each channel alone.
+// stone, its shadows and the dark ground each on one chain shared by the three
+// channels, so that a grey pixel stays grey whatever the coloured border
+// pixels counted in its region would make of each channel alone.
 void SnapAnimated32Tiles(Canvas& canvas)
 {
     const Canvas drawn = canvas;
     SnapCanvasToChains(canvas, false);
-    for (int region : {StoneRegion, ShadowRegion}) {
+    for (int region : {StoneRegion, ShadowRegion, MarkedGroundRegion}) {
         std::vector<double> histogram(256, 0);
         for (size_t i = 0; i < drawn.Pixels.size(); ++i)
             if (drawn.Regions[i] == region)
@@ -732,18 +739,34 @@ Canvas DrawAnimated32Tiles()
                      [&](double u, double v) { return Sample{GreyStone(u, v, cell, 23), StoneRegion}; });
     for (int kind = 1; kind <= 5; ++kind) {
         const BallPaint& paint = Balls[kind - 1];
-        auto ballCell = [&](int ox, int oy, double scale, double brightness, double sparkle) {
+        // spark: where a gleam on a marked ball stands (radians, clockwise
+        // from the top), none when negative
+        auto ballCell = [&](int ox, int oy, double scale, double brightness, double sparkle, bool marked,
+                            double spark) {
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
-                Rgb stone = GreyStone(u, v, cell, 23);
+                Rgb stone = marked ? MarkedGround(u, v, cell, 23) : GreyStone(u, v, cell, 23);
                 double r = radius * scale;
                 double shadow = r < 0.05 ? 0 : ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale);
                 Rgb ground = Darken(stone, shadow);
                 double d = std::hypot(u - centre, v - centre);
                 // The shadow takes levels of its own, so that its few
                 // darker values do not snap to the stone's far ones.
-                Sample sample{ground, shadow > 0.03 ? ShadowRegion : StoneRegion};
-                if (d < r)
-                    sample = Sample{BallOver(u, v, centre, centre, r, paint, brightness, false, ground), BallRegion(kind, false)};
+                Sample sample{ground, marked ? MarkedGroundRegion : shadow > 0.03 ? ShadowRegion : StoneRegion};
+                if (d < r) {
+                    sample = Sample{BallOver(u, v, centre, centre, r, paint, brightness, marked, ground),
+                                    BallRegion(kind, marked)};
+                    // the gleam, with a tail that fades behind it; its light
+                    // takes levels of its own, or it would snap into the ball's
+                    double gleam = 0;
+                    for (int trail = 0; spark >= 0 && trail < 4; ++trail) {
+                        const double angle = spark - 0.28 * trail;
+                        const double sx = centre + 0.7 * r * std::sin(angle), sy = centre - 0.7 * r * std::cos(angle);
+                        gleam = std::max(gleam, (0.9 - 0.2 * trail) *
+                                                    SmoothStep(4.2 - 0.6 * trail, 0.8, std::hypot(u - sx, v - sy)));
+                    }
+                    if (gleam > 0.15)
+                        sample = Sample{Mix(sample.Colour, Rgb{255, 255, 255}, gleam), GleamRegion};
+                }
                 if (sparkle > 0) {
                     // a thin ring of light that widens while the ball goes
                     double ringRadius = radius * (1.05 - 0.55 * scale);
@@ -753,17 +776,23 @@ Canvas DrawAnimated32Tiles()
                 return sample;
             });
         };
-        // selection: the ball swells and glows, and settles back; frame 0
-        // is the ball at rest
-        for (int frame = 0; frame < AnimatedFrames; ++frame) {
-            double phase = (1 - std::cos(2 * std::numbers::pi * frame / AnimatedFrames)) / 2;
-            ballCell(frame * cell, (2 * kind - 1) * cell, 1.0 + 0.12 * phase, 1.0 + 0.28 * phase, 0);
+        // selection: frame 0 is the ball at rest, the set's still image; in
+        // the others the ball stands on the dark ground of a marked tile and
+        // breathes, shrinking a little and growing back at an even pace,
+        // while a gleam runs once round it, so that every frame moves on
+        // from the last.
+        ballCell(0, (2 * kind - 1) * cell, 1.0, 1.0, 0, false, -1);
+        for (int frame = 1; frame < AnimatedFrames; ++frame) {
+            const double phase = 1 - std::fabs(2.0 * frame / AnimatedFrames - 1);
+            ballCell(frame * cell, (2 * kind - 1) * cell, 1.0 - 0.06 * phase, 1.0, 0, true,
+                     2 * std::numbers::pi * frame / AnimatedFrames);
         }
         // disappearing: the ball shrinks to nothing inside a fading ring
         for (int frame = 0; frame < AnimatedFrames; ++frame) {
             double t = double(frame + 1) / AnimatedFrames;
             double scale = frame == AnimatedFrames - 1 ? 0 : std::pow(1 - t, 0.8);
-            ballCell(frame * cell, 2 * kind * cell, scale, 1.0 + 0.4 * t, frame < AnimatedFrames - 1 ? 1 - t : 0);
+            ballCell(frame * cell, 2 * kind * cell, scale, 1.0 + 0.4 * t, frame < AnimatedFrames - 1 ? 1 - t : 0, false,
+                     -1);
         }
     }
     return canvas;
@@ -772,7 +801,11 @@ Canvas DrawAnimated32Tiles()
 // ---------------------------------------------------------------------------
 // The colour-blind Plain tiles: five kinds that differ by shape as well as by
 // colour, in colours that stay apart under the common colour-vision
-// deficiencies (the Okabe-Ito palette), 192 x 64 like image 103.
+// deficiencies, 192 x 64 like image 103. The colours come from the Okabe-Ito
+// palette, lightened or darkened and with its yellow for its bluish green,
+// so that they differ in lightness too: at 4-pixel cells the shapes are gone,
+// and a kind, the empty cell and a marked kind are told by colour and
+// lightness alone, also in green-, red- and blue-blind sight.
 //
 // Each cell is one region, so shrinking gives each channel the least value
 // of the pixels it combines. The normal images stand on white, which any
@@ -788,11 +821,11 @@ struct ColourBlindKind {
 };
 
 const ColourBlindKind ColourBlindKinds[5] = {
-    {{86, 180, 233}, ColourBlindKind::Circle},   // sky blue
-    {{230, 159, 0}, ColourBlindKind::Triangle},  // orange
-    {{213, 94, 0}, ColourBlindKind::Square},     // vermillion
-    {{0, 158, 115}, ColourBlindKind::Diamond},   // bluish green
-    {{0, 114, 178}, ColourBlindKind::Star},      // blue
+    {{120, 195, 237}, ColourBlindKind::Circle},   // light sky blue
+    {{230, 159, 0}, ColourBlindKind::Triangle},   // orange
+    {{176, 72, 64}, ColourBlindKind::Square},     // brick red
+    {{240, 228, 66}, ColourBlindKind::Diamond},   // yellow
+    {{0, 114, 178}, ColourBlindKind::Star},       // blue
 };
 
 // Even-odd test of the point against a closed polygon.
