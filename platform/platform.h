@@ -16,6 +16,23 @@
 #include <vector>
 
 // ---------------------------------------------------------------------------
+// The player's language. The desktop shows the game's texts in the language
+// of the player's locale: the menus, the tooltips, the dialogs' captions and
+// labels, the message boxes and the help it translates itself, where they
+// reach the screen. A line the game makes from figures it formats from the
+// format string this returns, and a line it sets into a control it passes
+// through here: the translation of the text, or the text itself when there
+// is none (without a locale, under C or POSIX, and on the null backend).
+// Values the game reads back or writes into its files never go through it.
+std::string TranslateText(const std::string& text);
+// Marks a text of a table that the game hands to TranslateText later, so
+// that the translation check finds it; it changes nothing.
+constexpr const char* ShownText(const char* text)
+{
+    return text;
+}
+
+// ---------------------------------------------------------------------------
 // Basic types
 
 struct PlatformRect {
@@ -297,8 +314,9 @@ struct FileDialogRequest {
 bool ShowFileDialog(FileDialogRequest& request);
 
 // ---------------------------------------------------------------------------
-// Help: shows a help document in a viewer window. When the file does not
-// exist, the viewer says so.
+// Help: shows a help document in a viewer window. A document of the player's
+// language beside it ("Kaitel_ja.hlp" for "Kaitel.hlp") is shown instead when
+// there is one. When the file does not exist, the viewer says so.
 
 void ShowHelpDocument(const std::string& path);
 
