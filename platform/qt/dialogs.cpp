@@ -334,7 +334,8 @@ void FitButtonWidth(QPushButton* button)
 }
 
 // The width a control needs to show the whole of its text; its own width
-// when it has no text that could be cut.
+// when it has no text that could be cut. A field the player types into
+// scrolls instead.
 int WidthForText(QWidget* widget)
 {
     const int width = widget->width();
@@ -358,6 +359,10 @@ int WidthForText(QWidget* widget)
         QString caption = button->text();
         caption.remove(QRegularExpression("&(?!&)"));
         return std::max(width, button->fontMetrics().horizontalAdvance(caption) + margins);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->isReadOnly()) {
+        const int margins = width - edit->contentsRect().width() + 5;
+        return std::max(width, edit->fontMetrics().horizontalAdvance(edit->text()) + margins);
     }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         const int title = group->fontMetrics().horizontalAdvance(group->title()) + 4 * group->fontMetrics().averageCharWidth();
@@ -820,6 +825,11 @@ void SetDialogItemText(DialogId dialog, int id, const std::string& text)
         FitLabelWidth(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(value);
+        // A read-out line of the game's, in a translation, gets the room
+        // its text needs as the templates' texts do.
+        if (edit->isReadOnly() && !PlayerLanguage().isEmpty())
+            if (DialogRecord* record = FindRecord(dialog); record && record->Window)
+                FitTranslatedTexts(record->Window, record->Controls);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         const QSignalBlocker editBlocker(combo->lineEdit());
         combo->setEditText(value);
