@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -106,6 +108,11 @@ void ReportWhatThePlayerReads(const std::string& folder)
     QueueFileDialogAnswer(folder + "/probe.ktl");
     QueueMessageBoxAnswer(AnswerOk);
     TakeMessageBoxLog();
+    // The box as the player sees it, taken before the queued answer closes it.
+    QTimer::singleShot(0, [folder] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->grab().save(QString::fromStdString(folder + "/box.png"));
+    });
     SendCommand(CmdSave);
     for (const MessageBoxRecord& box : TakeMessageBoxLog()) {
         report << "box\t" << box.ShownText << "\t" << box.ShownCaption;
@@ -113,6 +120,7 @@ void ReportWhatThePlayerReads(const std::string& folder)
             report << "\t" << button;
         report << "\n";
     }
+    SaveWindowScreenshot(folder + "/window.png");
     SendCommand(CmdExit);
     ProcessPendingEvents();
     std::filesystem::copy_file("Kaitel.ini", folder + "/Kaitel.ini");
@@ -158,6 +166,17 @@ ChildRun RunChild(const std::vector<std::string>& locale, const std::string& fol
     }
     run.Settings = ReadWhole(folder + "/Kaitel.ini");
     run.SavedGame = ReadWhole(folder + "/probe.ktl");
+    const std::string shots = std::string(KAITEL_PROGRAM).substr(0, std::string(KAITEL_PROGRAM).rfind('/')) +
+                              "/language-shots/";
+    std::filesystem::create_directories(shots);
+    std::string name;
+    for (const std::string& setting : locale)
+        name += (name.empty() ? "" : "-") + setting;
+    for (const char* shot : {"box", "window"})
+        if (std::filesystem::exists(folder + "/" + shot + ".png"))
+            std::filesystem::copy_file(folder + "/" + shot + ".png",
+                                       shots + shot + "-" + (name.empty() ? "none" : name) + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
     return run;
 }
 
@@ -218,7 +237,7 @@ TEST(LanguageOfTheLocale, MenusDialogsAndMessagesFollowIt)
     } said[] = {
         {"File(&F)", "New(&N)\tCtrl+N", "数字登録", "Save終了", "Kaitel32"},
         {"ファイル(&F)", "新規(&N)\tCtrl+N", "番号を登録", "保存しました", "Kaitel32"},
-        {"&File", "&New Game\tCtrl+N", "Save Number", "The game is saved.", "Kaitel32"},
+        {"&File", "&New\tCtrl+N", "Save Number", "The game is saved.", "Kaitel32"},
     };
     std::string settings, savedGame;
     char pattern[] = "/tmp/kaitel-language-XXXXXX";
@@ -426,4 +445,58 @@ TEST(LanguageOfTheLocale, ChoiceReadsTheVariablesAsGettextDoes)
         SCOPED_TRACE(std::string(c.language) + "|" + c.lcAll + "|" + c.lcMessages + "|" + c.lang);
         EXPECT_EQ(PlatformInternal::ChooseLanguage(c.language, c.lcAll, c.lcMessages, c.lang).toStdString(), c.chosen);
     }
+}
+
+// The help in the player's language: its own document where the language
+// has one, the English one otherwise.
+TEST(LanguageOfTheHelp, TheHelpIsThePlayersLanguages)
+{
+    StartProgramForTest();
+    const struct {
+        const char* language;
+        const char* heading;
+        const char* notThere;
+    } cases[] = {
+        {"", "Playing", "遊び方"},
+        {"ja", "遊び方", "Playing"},
+        {"en", "Playing", "遊び方"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.language ? c.language : "as written");
+        PlatformInternal::UseLanguage(c.language);
+        SendCommand(CmdHelp);
+        const std::string help = HelpViewerText();
+        EXPECT_NE(help.find(c.heading), std::string::npos);
+        EXPECT_EQ(help.find(c.notThere), std::string::npos);
+    }
+    PlatformInternal::UseLanguage("");
+}
+
+// The toolkit's own texts come in the same language: a question's buttons.
+TEST(LanguageOfTheToolkit, QuestionButtonsFollowTheLanguage)
+{
+    StartProgramForTest();
+    const struct {
+        const char* language;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {"", {"&Yes", "&No"}},
+        {"ja", {"はい(&Y)", "いいえ(&N)"}},
+        {"en", {"&Yes", "&No"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.language ? c.language : "as written");
+        PlatformInternal::UseLanguage(c.language);
+        TakeMessageBoxLog();
+        QueueMessageBoxAnswer(AnswerNo);
+        EXPECT_EQ(ShowMessageBox(FindString(SameSheetAgainString), NoticeCaption, MessageBoxButtons::YesNo), AnswerNo);
+        const auto log = TakeMessageBoxLog();
+        ASSERT_EQ(log.size(), 1u);
+        std::vector<std::string> buttons = log.front().ShownButtons;
+        std::sort(buttons.begin(), buttons.end());
+        std::vector<std::string> expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(buttons, expected);
+    }
+    PlatformInternal::UseLanguage("");
 }

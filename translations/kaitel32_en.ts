@@ -9,7 +9,7 @@
         </message>
         <message>
             <source>New(&amp;N)	Ctrl+N</source>
-            <translation>&amp;New Game	Ctrl+N</translation>
+            <translation>&amp;New	Ctrl+N</translation>
         </message>
         <message>
             <source>Open(&amp;O)...	Ctrl+O</source>
@@ -21,11 +21,11 @@
         </message>
         <message>
             <source>Bitmap(&amp;B)...</source>
-            <translation>Tile &amp;Bitmap...</translation>
+            <translation>&amp;Bitmap...</translation>
         </message>
         <message>
             <source>BGM...	Ctrl+B</source>
-            <translation>Music...	Ctrl+B</translation>
+            <translation>BGM...	Ctrl+B</translation>
         </message>
         <message>
             <source>Sound	Ctrl+M</source>
@@ -33,7 +33,7 @@
         </message>
         <message>
             <source>Select Sound</source>
-            <translation>Choose Sounds</translation>
+            <translation>Select Sound</translation>
         </message>
         <message>
             <source>Exit(&amp;X)	Ctrl+X</source>
@@ -61,7 +61,7 @@
         </message>
         <message>
             <source>Customize(&amp;C)</source>
-            <translation>&amp;Custom...</translation>
+            <translation>&amp;Customize</translation>
         </message>
         <message>
             <source>Cell Size(&amp;C)</source>
@@ -81,11 +81,11 @@
         </message>
         <message>
             <source>Micro	(4x4)</source>
-            <translation>Tiny	(4x4)</translation>
+            <translation>Micro	(4x4)</translation>
         </message>
         <message>
             <source>Number(&amp;N)</source>
-            <translation>&amp;Number of Kinds</translation>
+            <translation>&amp;Number</translation>
         </message>
         <message>
             <source>Command(&amp;C)</source>
@@ -101,7 +101,7 @@
         </message>
         <message>
             <source>Again(&amp;A)	Ctrl+A</source>
-            <translation>Start &amp;Again	Ctrl+A</translation>
+            <translation>&amp;Again	Ctrl+A</translation>
         </message>
         <message>
             <source>Undo(&amp;U)	Ctrl+U</source>
@@ -113,11 +113,11 @@
         </message>
         <message>
             <source>Option(&amp;O)</source>
-            <translation>&amp;Options</translation>
+            <translation>&amp;Option</translation>
         </message>
         <message>
             <source>Tool Bar(&amp;T)</source>
-            <translation>&amp;Toolbar</translation>
+            <translation>&amp;Tool Bar</translation>
         </message>
         <message>
             <source>Score Bar(&amp;S)</source>
@@ -125,11 +125,11 @@
         </message>
         <message>
             <source>Score Option</source>
-            <translation>Deduct Tiles Left</translation>
+            <translation>Score Option</translation>
         </message>
         <message>
             <source>Bar Option</source>
-            <translation>Bar Pop-up</translation>
+            <translation>Bar Option</translation>
         </message>
         <message>
             <source>Auto</source>
@@ -137,11 +137,11 @@
         </message>
         <message>
             <source>Shift</source>
-            <translation>Shift Key</translation>
+            <translation>Shift</translation>
         </message>
         <message>
             <source>High Score(&amp;V)</source>
-            <translation>&amp;View Records</translation>
+            <translation>High Score(&amp;V)</translation>
         </message>
         <message>
             <source>Help(&amp;H)</source>
@@ -157,7 +157,7 @@
         </message>
         <message>
             <source>Again</source>
-            <translation>Start Again</translation>
+            <translation>Again</translation>
         </message>
         <message>
             <source>Undo</source>
@@ -169,7 +169,7 @@
         </message>
         <message>
             <source>New</source>
-            <translation>New Game</translation>
+            <translation>New</translation>
         </message>
         <message>
             <source>クリアーできませんでした</source>
@@ -225,11 +225,11 @@
         </message>
         <message>
             <source>Kaitel32-Record</source>
-            <translation>Kaitel32 - Records</translation>
+            <translation>Kaitel32 - Record</translation>
         </message>
         <message>
             <source>Rest</source>
-            <translation>Tiles Left</translation>
+            <translation>Rest</translation>
         </message>
         <message>
             <source>OK</source>
@@ -237,7 +237,7 @@
         </message>
         <message>
             <source>Kaitel32-Campaign Mode Record</source>
-            <translation>Kaitel32 - Campaign Records</translation>
+            <translation>Kaitel32 - Campaign Mode Record</translation>
         </message>
         <message>
             <source>High Score!  Input Your Name</source>
@@ -245,7 +245,7 @@
         </message>
         <message>
             <source>Rest Record!  Input Your Name</source>
-            <translation>Fewest tiles left! Enter your name:</translation>
+            <translation>Rest record! Enter your name:</translation>
         </message>
         <message>
             <source>Cancel</source>
@@ -301,7 +301,7 @@
         </message>
         <message>
             <source>Wave File</source>
-            <translation>Sound File</translation>
+            <translation>Wave File</translation>
         </message>
         <message>
             <source>設定なし</source>
@@ -317,7 +317,7 @@
         </message>
         <message>
             <source>Kaitel32-Select Folder</source>
-            <translation>Kaitel32 - Choose Folder</translation>
+            <translation>Kaitel32 - Select Folder</translation>
         </message>
         <message>
             <source>現在%d手です。%d手まで戻ります。</source>
@@ -341,19 +341,19 @@
         </message>
         <message>
             <source>Rest Record       - Campaign</source>
-            <translation>Fewest Left - Campaign</translation>
+            <translation>Rest Record - Campaign</translation>
         </message>
         <message>
             <source>Rest Record       - Matrix %s</source>
-            <translation>Fewest Left - Sheet %s</translation>
+            <translation>Rest Record - Matrix %s</translation>
         </message>
         <message>
             <source>High Score Record - Campaign</source>
-            <translation>High Scores - Campaign</translation>
+            <translation>High Score Record - Campaign</translation>
         </message>
         <message>
             <source>High Score Record - Matrix %s</source>
-            <translation>High Scores - Sheet %s</translation>
+            <translation>High Score Record - Matrix %s</translation>
         </message>
         <message>
             <source>Your Score %.0f  Rest %.2f</source>
@@ -369,7 +369,7 @@
         </message>
         <message>
             <source>Start           </source>
-            <translation>Game start</translation>
+            <translation>Start</translation>
         </message>
         <message>
             <source>Click           </source>
@@ -377,15 +377,15 @@
         </message>
         <message>
             <source>High Score      </source>
-            <translation>High score</translation>
+            <translation>High Score</translation>
         </message>
         <message>
             <source>Score Check     </source>
-            <translation>Score check</translation>
+            <translation>Score Check</translation>
         </message>
         <message>
             <source>Campaign Clear  </source>
-            <translation>Stage cleared</translation>
+            <translation>Campaign Clear</translation>
         </message>
         <message>
             <source>Message         </source>
@@ -397,7 +397,7 @@
         </message>
         <message>
             <source>Disappear       </source>
-            <translation>Tiles vanish</translation>
+            <translation>Disappear</translation>
         </message>
         <message>
             <source>Kaitel32 Help</source>
