@@ -332,6 +332,18 @@
             <translation>At move %d.</translation>
         </message>
         <message>
+            <source>KTL File</source>
+            <translation>KTL File</translation>
+        </message>
+        <message>
+            <source>KTL file</source>
+            <translation>KTL file</translation>
+        </message>
+        <message>
+            <source>Bitmap</source>
+            <translation>Bitmap</translation>
+        </message>
+        <message>
             <source>Click</source>
             <translation>Click</translation>
         </message>
@@ -366,6 +378,10 @@
         <message>
             <source> 横 ｘ 縦 : %3d ｘ %3d </source>
             <translation> Columns x rows: %3d x %3d </translation>
+        </message>
+        <message>
+            <source>MIDI File</source>
+            <translation>MIDI File</translation>
         </message>
         <message>
             <source>Start           </source>

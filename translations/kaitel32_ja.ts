@@ -332,6 +332,18 @@
             <translation>現在%d手です。</translation>
         </message>
         <message>
+            <source>KTL File</source>
+            <translation>KTLファイル</translation>
+        </message>
+        <message>
+            <source>KTL file</source>
+            <translation>KTLファイル</translation>
+        </message>
+        <message>
+            <source>Bitmap</source>
+            <translation>タイル画像</translation>
+        </message>
+        <message>
             <source>Click</source>
             <translation>手</translation>
         </message>
@@ -366,6 +378,10 @@
         <message>
             <source> 横 ｘ 縦 : %3d ｘ %3d </source>
             <translation> 横 ｘ 縦 : %3d ｘ %3d </translation>
+        </message>
+        <message>
+            <source>MIDI File</source>
+            <translation>MIDIファイル</translation>
         </message>
         <message>
             <source>Start           </source>

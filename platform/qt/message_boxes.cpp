@@ -80,7 +80,7 @@ QString FileFilter(const FileDialogRequest& request)
     patterns.replace(';', ' ');
     if (patterns.trimmed().isEmpty())
         patterns = "*";
-    QString name = FromUtf8(request.FilterName);
+    QString name = Translated(FromUtf8(request.FilterName));
     return name.isEmpty() ? patterns : name + " (" + patterns + ")";
 }
 
