@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -257,7 +258,7 @@ bool Update(const std::vector<std::string>& texts, const QString& path)
     if (QFile::exists(path) && !ReadTranslations(path, file))
         return false;
     if (file.Language.isEmpty())
-        file.Language = QFileInfo(path).completeBaseName().section('_', 1);
+        file.Language = QFileInfo(path).completeBaseName().section('_', 1, -1);
     QSaveFile output(path);
     if (!output.open(QIODevice::WriteOnly))
         return false;
