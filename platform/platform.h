@@ -16,23 +16,6 @@
 #include <vector>
 
 // ---------------------------------------------------------------------------
-// The player's language. The desktop shows the game's texts in the language
-// of the player's locale: the menus, the tooltips, the dialogs' captions and
-// labels, the message boxes and the help it translates itself, where they
-// reach the screen. A line the game makes from figures it formats from the
-// format string this returns, and a line it sets into a control it passes
-// through here: the translation of the text, or the text itself when there
-// is none (without a locale, under C or POSIX, and on the null backend).
-// Values the game reads back or writes into its files never go through it.
-std::string TranslateText(const std::string& text);
-// Marks a text of a table that the game hands to TranslateText later, so
-// that the translation check finds it; it changes nothing.
-constexpr const char* ShownText(const char* text)
-{
-    return text;
-}
-
-// ---------------------------------------------------------------------------
 // Basic types
 
 struct PlatformRect {
@@ -82,6 +65,25 @@ void PostQuitMessage(int code);
 
 // Processes pending events once (used by tests and nested waits).
 void ProcessPendingEvents();
+
+// ---------------------------------------------------------------------------
+// The player's language. The desktop shows the game's texts in the language
+// of the player's locale: the menus, the tooltips, the dialogs' captions and
+// labels, the message boxes, the file dialogs' filter names and the help it
+// translates itself, where they reach the screen. A line the game makes
+// from figures it formats from the format string this returns, and a line
+// it sets into a control it passes through here: the translation of the
+// text, or the text itself when there is none (without a locale, under C
+// or POSIX, and on the null backend).
+// Values the game reads back or writes into its files never go through it.
+std::string TranslateText(const std::string& text);
+// Marks a text the game keeps and has translated later (a label of a table
+// handed to TranslateText, a file dialog's filter name), so that the
+// translation check finds it; it changes nothing.
+constexpr const char* ShownText(const char* text)
+{
+    return text;
+}
 
 // ---------------------------------------------------------------------------
 // Messages delivered to the game's window procedure

@@ -32,6 +32,8 @@
 #include "dialogs/game_number_dialog.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
+#include "sound/sound_dialog.h"
+#include "sound/sound_events.h"
 #include "platform/qt/menu_bar.h"
 #include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
@@ -497,6 +499,45 @@ TEST(LanguageOfTheToolkit, QuestionButtonsFollowTheLanguage)
         std::vector<std::string> expected = c.buttons;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(buttons, expected);
+    }
+    PlatformInternal::UseLanguage("");
+}
+
+// The sound events' labels are translated, and the files chosen for them,
+// read back from the rows, are the files' names in every language.
+TEST(LanguageOfTheDialogs, SoundEventRowsGiveBackTheirFiles)
+{
+    StartProgramForTest();
+    const struct {
+        const char* language;
+        const char* clickLabel;
+    } cases[] = {
+        {"", "Click           \t"},
+        {"ja", "クリック"},
+        {"en", "Click           \t"},
+    };
+    auto click = [](int id) {
+        auto* button = qobject_cast<QPushButton*>(DialogItemWidget(SoundDialog, id));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        ProcessPendingEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.language ? c.language : "as written");
+        PlatformInternal::UseLanguage(c.language);
+        for (int event = 0; event < SoundEventCount; ++event)
+            SoundFiles[event] = "sound " + std::to_string(event) + ".wav";
+        SendCommand(CmdSelectSound);
+        ASSERT_NE(SoundDialog, 0);
+        const std::vector<std::string> rows = Rows(SoundDialog, SoundEventListItem);
+        ASSERT_EQ(rows.size(), size_t(SoundEventCount));
+        EXPECT_EQ(rows[1].rfind(c.clickLabel, 0), 0u) << rows[1];
+        EXPECT_EQ(rows[1].substr(rows[1].find('\t')), "\tsound 1.wav");
+        SelectListRow(SoundDialog, SoundEventListItem, 2);
+        click(NoSoundButtonItem);
+        click(OkButtonItem);
+        for (int event = 0; event < SoundEventCount; ++event)
+            EXPECT_EQ(SoundFiles[event], event == 2 ? "" : "sound " + std::to_string(event) + ".wav");
     }
     PlatformInternal::UseLanguage("");
 }
