@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -538,6 +541,37 @@ TEST(LanguageOfTheDialogs, SoundEventRowsGiveBackTheirFiles)
         click(OkButtonItem);
         for (int event = 0; event < SoundEventCount; ++event)
             EXPECT_EQ(SoundFiles[event], event == 2 ? "" : "sound " + std::to_string(event) + ".wav");
+    }
+    PlatformInternal::UseLanguage("");
+}
+
+// The toolbar's tooltips, as the pointer resting on each button shows them.
+TEST(LanguageOfTheMenus, ToolbarTooltipsFollowTheLanguage)
+{
+    StartProgramForTest();
+    const struct {
+        const char* language;
+        std::vector<std::string> tips;
+    } cases[] = {
+        {"", {"Again", "High Score", "New", "Redo", "Undo"}},
+        {"ja", {"ハイスコア", "やり直し", "元に戻す", "新規", "最初から"}},
+        {"en", {"Again", "High Score", "New", "Redo", "Undo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.language ? c.language : "as written");
+        PlatformInternal::UseLanguage(c.language);
+        std::vector<std::string> tips;
+        for (QToolButton* button : PlatformInternal::MainWindow().Frame->findChildren<QToolButton*>()) {
+            QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(button, &rest);
+            if (QToolTip::isVisible())
+                tips.push_back(QToolTip::text().toStdString());
+            QToolTip::hideText();
+        }
+        std::sort(tips.begin(), tips.end());
+        std::vector<std::string> expected = c.tips;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(tips, expected);
     }
     PlatformInternal::UseLanguage("");
 }
