@@ -32,7 +32,9 @@
 #include <map>
 #include <sstream>
 
+#include "dialogs/campaign_dialog.h"
 #include "dialogs/game_number_dialog.h"
+#include "dialogs/sheet_size_dialog.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
 #include "sound/sound_dialog.h"
@@ -94,6 +96,17 @@ void ReportWhatThePlayerReads(const std::string& folder)
             for (QAction* item : menu->actions())
                 if (!item->isSeparator())
                     report << "file\t" << item->text().toStdString() << "\n";
+    }
+    // Two more dialogs as the player sees them, closed again with Cancel.
+    for (const auto& [command, shot] : {std::pair{CmdSheetCustomize, "customize"}, std::pair{CmdCampaign, "campaign"}}) {
+        SendCommand(command);
+        const DialogId dialog = command == CmdCampaign ? CampaignDialog : SheetSizeDialog;
+        ASSERT_TRUE(IsDialogVisible(dialog));
+        DialogWidget(dialog)->grab().save(QString::fromStdString(folder + "/" + shot + ".png"));
+        auto* cancel = qobject_cast<QPushButton*>(DialogItemWidget(dialog, CancelButtonItem));
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        ProcessPendingEvents();
     }
     SendCommand(CmdSheetSmall);
     SendCommand(CmdSelectGame);
@@ -177,7 +190,7 @@ ChildRun RunChild(const std::vector<std::string>& locale, const std::string& fol
     std::string name;
     for (const std::string& setting : locale)
         name += (name.empty() ? "" : "-") + setting;
-    for (const char* shot : {"box", "window"})
+    for (const char* shot : {"box", "window", "customize", "campaign"})
         if (std::filesystem::exists(folder + "/" + shot + ".png"))
             std::filesystem::copy_file(folder + "/" + shot + ".png",
                                        shots + shot + "-" + (name.empty() ? "none" : name) + ".png",

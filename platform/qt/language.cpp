@@ -77,11 +77,11 @@ QString ChooseLanguage(const QString& language, const QString& lcAll, const QStr
         return QString();
     // LANGUAGE lists languages by preference; the first one translated wins.
     for (const QString& wanted : language.split(':', Qt::SkipEmptyParts)) {
-        const QString name = LanguageOf(wanted);
+        QString name = LanguageOf(wanted);
         if (!name.isEmpty() && HasTranslation(name))
             return name;
     }
-    const QString named = LanguageOf(locale);
+    QString named = LanguageOf(locale);
     if (HasTranslation(named))
         return named;
     // Every other language reads the English texts.
