@@ -66,8 +66,10 @@ std::string TitleOf(const RecordWindow& window)
         return std::string();
     const bool campaign = &window == &CampaignWindow;
     if (window.ShowsRest)
-        return campaign ? "Rest Record       - Campaign" : "Rest Record       - Matrix " + matrix;
-    return campaign ? "High Score Record - Campaign" : "High Score Record - Matrix " + matrix;
+        return campaign ? TranslateText("Rest Record       - Campaign")
+                        : FormatText(TranslateText("Rest Record       - Matrix %s").c_str(), matrix.c_str());
+    return campaign ? TranslateText("High Score Record - Campaign")
+                    : FormatText(TranslateText("High Score Record - Matrix %s").c_str(), matrix.c_str());
 }
 
 void FillList(DialogId dialog, int list, const std::vector<RecordRow>& rows, std::optional<size_t> newRecord)
@@ -124,11 +126,11 @@ void WriteCampaignLines(DialogId dialog)
 {
     const CampaignStanding standing = TakeCampaignStanding();
     SetDialogItemText(dialog, AveragesLineItem,
-                      standing.StagesCleared ? FormatText("Your Score %.0f  Rest %.2f", standing.Averages.Score,
+                      standing.StagesCleared ? FormatText(TranslateText("Your Score %.0f  Rest %.2f").c_str(), standing.Averages.Score,
                                                           standing.Averages.Rest)
                                              : std::string());
     SetDialogItemText(dialog, StageLineItem,
-                      FormatText("Stage No. %d/%d. 最大残りコマ数 %d. 乱数のタネ %d", static_cast<int>(standing.Stage),
+                      FormatText(TranslateText("Stage No. %d/%d. 最大残りコマ数 %d. 乱数のタネ %d").c_str(), static_cast<int>(standing.Stage),
                                  static_cast<int>(standing.Stages), static_cast<int>(standing.Rest),
                                  static_cast<int>(standing.Seed)));
 }

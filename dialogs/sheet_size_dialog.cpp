@@ -22,8 +22,8 @@ constexpr int SizeLineY = 20;
 
 void PaintSizeLine(DialogId dialog)
 {
-    char line[64];
-    std::snprintf(line, sizeof line, " 横 ｘ 縦 : %3d ｘ %3d ", ScrollPosition(dialog, ColumnsBarItem),
+    char line[128];
+    std::snprintf(line, sizeof line, TranslateText(" 横 ｘ 縦 : %3d ｘ %3d ").c_str(), ScrollPosition(dialog, ColumnsBarItem),
                   ScrollPosition(dialog, RowsBarItem));
     DrawDialogText(dialog, SizeLineX, SizeLineY, line);
 }

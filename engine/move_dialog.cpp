@@ -7,6 +7,7 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "engine/moves.h"
+#include "engine/outward.h"
 
 namespace {
 
@@ -58,11 +59,11 @@ std::string MoveDialogText(int32_t movePos, int32_t target)
 {
     char text[160];
     if (target < movePos)
-        std::snprintf(text, sizeof text, "現在%d手です。%d手まで戻ります。", int(movePos), int(target));
+        std::snprintf(text, sizeof text, ShownFormat("現在%d手です。%d手まで戻ります。").c_str(), int(movePos), int(target));
     else if (target > movePos)
-        std::snprintf(text, sizeof text, "現在%d手です。%d手まで進めます", int(movePos), int(target));
+        std::snprintf(text, sizeof text, ShownFormat("現在%d手です。%d手まで進めます").c_str(), int(movePos), int(target));
     else
-        std::snprintf(text, sizeof text, "現在%d手です。", int(movePos));
+        std::snprintf(text, sizeof text, ShownFormat("現在%d手です。").c_str(), int(movePos));
     return text;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/happenings.h"
 
@@ -48,3 +49,11 @@ enum class LoadedSheetRead { Read, Unreadable, Refused };
 // HasLoadedGame is set. Unreadable changes nothing; Refused means the file
 // is no saved game any more.
 LoadedSheetRead ReadLoadedSheet();
+
+// ---------------------------------------------------------------------------
+// The player's language (window/move_dialog_window.cpp)
+
+// The format string of a line the rules make from figures (the move
+// dialog's), as the player's language has it: its translation, or the
+// format itself.
+std::string ShownFormat(const char* format);

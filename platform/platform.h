@@ -69,6 +69,25 @@ void PostQuitRequest(int code);
 void ProcessPendingEvents();
 
 // ---------------------------------------------------------------------------
+// The player's language. The desktop shows the game's texts in the language
+// of the player's locale: the menus, the tooltips, the dialogs' captions and
+// labels, the message boxes, the file dialogs' filter names and the help it
+// translates itself, where they reach the screen. A line the game makes
+// from figures it formats from the format string this returns, and a line
+// it sets into a control it passes through here: the translation of the
+// text, or the text itself when there is none (without a locale, under C
+// or POSIX, and on the null backend).
+// Values the game reads back or writes into its files never go through it.
+std::string TranslateText(const std::string& text);
+// Marks a text the game keeps and has translated later (a label of a table
+// handed to TranslateText, a file dialog's filter name), so that the
+// translation check finds it; it changes nothing.
+constexpr const char* ShownText(const char* text)
+{
+    return text;
+}
+
+// ---------------------------------------------------------------------------
 // Messages delivered to the game's window procedure
 
 enum class MessageKind {
@@ -309,8 +328,9 @@ struct FileDialogRequest {
 bool ShowFileDialog(FileDialogRequest& request);
 
 // ---------------------------------------------------------------------------
-// Help: shows a help document in a viewer window. When the file does not
-// exist, the viewer says so.
+// Help: shows a help document in a viewer window. A document of the player's
+// language beside it ("Kaitel_ja.hlp" for "Kaitel.hlp") is shown instead when
+// there is one. When the file does not exist, the viewer says so.
 
 void ShowHelpDocument(const std::string& path);
 

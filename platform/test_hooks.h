@@ -27,6 +27,10 @@ void QueueMessageBoxAnswer(int answer);
 struct MessageBoxRecord {
     std::string Text, Caption;
     bool AfterFirstPaint = false;  // the main window had been painted before the box
+    // As the player read it, in the player's language: the text, the
+    // caption and the buttons' texts (empty on the null backend).
+    std::string ShownText = {}, ShownCaption = {};
+    std::vector<std::string> ShownButtons = {};
 };
 // Every message box shown since the last call.
 std::vector<MessageBoxRecord> TakeMessageBoxLog();

@@ -57,10 +57,10 @@ bool FileReplaceFails(FileReplaceFault step)
 
 namespace TestQueues {
 
-int NoteMessageBox(const std::string& text, const std::string& caption, bool afterFirstPaint)
+int NoteMessageBox(const MessageBoxRecord& record)
 {
     if (MessageBoxLog.size() < MaxLogEntries)
-        MessageBoxLog.push_back({text, caption, afterFirstPaint});
+        MessageBoxLog.push_back(record);
     if (MessageBoxAnswers.empty())
         return 0;
     const int answer = MessageBoxAnswers.front();

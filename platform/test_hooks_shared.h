@@ -12,7 +12,7 @@ namespace TestQueues {
 
 // Notes a message box about to show and gives the answer a test queued for
 // it, or 0 when none waits.
-int NoteMessageBox(const std::string& text, const std::string& caption, bool afterFirstPaint);
+int NoteMessageBox(const MessageBoxRecord& record);
 
 // The answer a test queued for the next modal dialog; false when none waits.
 struct ModalAnswer {

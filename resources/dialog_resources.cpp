@@ -82,3 +82,13 @@ const DialogTemplate MoveDialogResource = {
     MoveDialogId, "", "ＭＳ Ｐゴシック", 9, 145, 75, 0,
     MoveControls, CountOf(MoveControls),
 };
+
+// Every dialog template the game has, for the check that each of their texts
+// has its translations.
+const DialogTemplate* const DialogResources[] = {
+    &RecordDialogResource,     &CampaignRecordDialogResource, &HighScoreNameDialogResource,
+    &RestNameDialogResource,   &MoveDialogResource,           &GameNumberDialogResource,
+    &CommentDialogResource,    &CampaignDialogResource,       &SheetSizeDialogResource,
+    &AboutDialogResource,      &SoundDialogResource,          &FolderDialogResource,
+};
+const size_t DialogResourceCount = sizeof DialogResources / sizeof DialogResources[0];

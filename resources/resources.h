@@ -217,6 +217,10 @@ constexpr int FolderTreeItem = 1003;
 extern const DialogTemplate SoundDialogResource;
 extern const DialogTemplate FolderDialogResource;
 
+// Every template above, in one list.
+extern const DialogTemplate* const DialogResources[];
+extern const size_t DialogResourceCount;
+
 // The images of the folder tree, 16 x 16: a CD-ROM drive, a removable drive
 // with its lamp off (blue) and on (red), a fixed drive with its lamp dark
 // and green, a RAM disk, and a folder closed and open.

@@ -36,7 +36,9 @@ root="$stage/root$prefix"
 for file in bin/kaitel32 bin/kaitel32-play; do
   [ -x "$root/$file" ] || fail "$file is missing or not executable"
 done
-for file in share/kaitel32/Kaitel.hlp share/kaitel32/tiles/michi.bmp share/kaitel32/tiles/animated.bmp \
+for file in share/kaitel32/Kaitel.hlp share/kaitel32/Kaitel_ja.hlp \
+            share/kaitel32/translations/kaitel32_ja.qm share/kaitel32/translations/kaitel32_en.qm \
+            share/kaitel32/tiles/michi.bmp share/kaitel32/tiles/animated.bmp \
             share/kaitel32/tiles/colour-blind.bmp \
             "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"; do
   [ -f "$root/$file" ] || fail "$file is missing"

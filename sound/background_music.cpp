@@ -108,7 +108,7 @@ void ToggleMusic()
     // off again.
     Options.Bgm = true;
     ShowOptionTicks();
-    PrepareFileDialog(MidiPath, "MIDI File", "*.mid;*.rmi");
+    PrepareFileDialog(MidiPath, ShownText("MIDI File"), "*.mid;*.rmi");
     if (!ShowFileDialog(FileDialogRecord) || RefuseNameWithLineEnd(FileDialogRecord.FileName)) {
         Options.Bgm = false;
         ShowOptionTicks();

@@ -18,20 +18,31 @@ std::string ChosenFolder;
 
 namespace {
 
-// Each event's label is padded to 16 characters and ends in a tab, so that
-// the file names form a second column; the file name follows the label.
-const char* const EventLabels[SoundEventCount] = {
-    "Start           \t", "Click           \t", "High Score      \t", "Score Check     \t",
-    "Campaign Clear  \t", "Message         \t", "Select          \t", "Disappear       \t",
+// Each event's label is padded to 16 bytes and ends in a tab, so that the
+// file names form a second column; the file name follows the label, after
+// its first tab. A translated label is padded too.
+const char* const EventNames[SoundEventCount] = {
+    ShownText("Start           "), ShownText("Click           "), ShownText("High Score      "),
+    ShownText("Score Check     "), ShownText("Campaign Clear  "), ShownText("Message         "),
+    ShownText("Select          "), ShownText("Disappear       "),
 };
-constexpr size_t LabelLength = 17;
+constexpr size_t LabelBytes = 16;
+
+std::string EventLabel(int event)
+{
+    std::string label = TranslateText(EventNames[event]);
+    if (label.size() < LabelBytes)
+        label.append(LabelBytes - label.size(), ' ');
+    return label + "\t";
+}
 
 // The folder and its search pattern fit in a path buffer of this size.
 constexpr size_t PathBuffer = 1024;
 
 std::string FileOfEntry(const std::string& entry)
 {
-    return entry.size() > LabelLength ? entry.substr(LabelLength) : std::string();
+    const size_t tab = entry.find('\t');
+    return tab == std::string::npos ? std::string() : entry.substr(tab + 1);
 }
 
 void FillWaveList(DialogId dialog, const std::string& folder)
@@ -51,14 +62,14 @@ void SetSelectedEventFile(DialogId dialog, const std::string& name)
     if (event < 0 || event >= SoundEventCount)
         return;
     DeleteListRow(dialog, SoundEventListItem, event);
-    InsertListRow(dialog, SoundEventListItem, event, EventLabels[event] + name);
+    InsertListRow(dialog, SoundEventListItem, event, EventLabel(event) + name);
     SelectListRow(dialog, SoundEventListItem, event);
 }
 
 void InitSoundDialog(DialogId dialog)
 {
     for (int event = 0; event < SoundEventCount; ++event)
-        AppendListRow(dialog, SoundEventListItem, EventLabels[event] + SoundFiles[event]);
+        AppendListRow(dialog, SoundEventListItem, EventLabel(event) + SoundFiles[event]);
     SelectListRow(dialog, SoundEventListItem, 0);
     SetDialogItemText(dialog, SoundFolderFieldItem, SoundFolder);
     FillWaveList(dialog, SoundFolder);

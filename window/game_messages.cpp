@@ -19,8 +19,8 @@ bool AskPlayer(GameMessage message, Happenings& shownFirst, int stage, int stage
         return false;
     case GameMessage::StageCleared: {
         PlaySoundFile(SoundEvent::CampaignClear);
-        char text[96];
-        std::snprintf(text, sizeof text, FindString(StageClearedString), stage, stages);
+        char text[160];
+        std::snprintf(text, sizeof text, TranslateText(FindString(StageClearedString)).c_str(), stage, stages);
         ShowMessageBox(text, NoticeCaption, MessageBoxButtons::Ok);
         return false;
     }

@@ -1,10 +1,16 @@
 #include "window/move_dialog_window.h"
 
 #include "engine/move_dialog.h"
+#include "engine/outward.h"
 #include "resources/resources.h"
 #include "window/presenter.h"
 
 DialogId MoveDialogWindow = 0;
+
+std::string ShownFormat(const char* format)
+{
+    return TranslateText(format);
+}
 
 namespace {
 

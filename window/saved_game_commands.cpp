@@ -60,7 +60,7 @@ std::string WithKtlExtension(const std::string& path)
 
 OpenedGame OpenGameFile()
 {
-    PrepareFileDialog(ProgramDirectory, "KTL File", SavedGamePattern);
+    PrepareFileDialog(ProgramDirectory, ShownText("KTL File"), SavedGamePattern);
     if (!ShowFileDialog(FileDialogRecord))
         return OpenedGame::Nothing;
     return OpenSavedGame(FileDialogRecord.FileName);
@@ -117,7 +117,7 @@ void SaveGame()
     Game.Busy = 1;
     StopAnimTimer();
     Game.Busy = 0;
-    PrepareFileDialog(ProgramDirectory, "KTL file", SavedGamePattern);
+    PrepareFileDialog(ProgramDirectory, ShownText("KTL file"), SavedGamePattern);
     FileDialogRecord.InitialFolder = ProgramDirectory;
     FileDialogRecord.FileName = DefaultSaveName();
     FileDialogRecord.Save = true;

@@ -86,7 +86,7 @@ void KindCountCommand(int kinds)
 
 void BitmapCommand()
 {
-    PrepareFileDialog(BitmapPath, "Bitmap", "*.bmp");
+    PrepareFileDialog(BitmapPath, ShownText("Bitmap"), "*.bmp");
     // The tile sets the game ships, the built-in Plain tiles among them, are
     // one click away in the side panel.
     FileDialogRecord.Places = {DataDirectory() + "tiles/"};

@@ -147,7 +147,7 @@ void UpdateMoveCounter()
 {
     char text[64];
     std::snprintf(text, sizeof text, "%d(%d) %s", Game.MovePos, Game.MoveCount,
-                  Game.MovePos < 2 ? "Click" : "Clicks");
+                  (Game.MovePos < 2 ? TranslateText("Click") : TranslateText("Clicks")).c_str());
     SetMoveCounterText(text);
 }
 

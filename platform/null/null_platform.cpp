@@ -182,6 +182,12 @@ int RunPlatformProgram(int, char**, int (*gameMain)())
     return gameMain();
 }
 
+// The null desktop speaks no language of its own: the texts stay as they are.
+std::string TranslateText(const std::string& text)
+{
+    return text;
+}
+
 std::string DataDirectory()
 {
     const std::string executable = RunningProgramFile();

@@ -13,7 +13,7 @@ namespace {
 
 void AnswerMessageBox(const std::string& text, const std::string& caption, bool yesNo, int& answer)
 {
-    const int queued = TestQueues::NoteMessageBox(text, caption, NullSeams::MainWindowShown());
+    const int queued = TestQueues::NoteMessageBox({text, caption, NullSeams::MainWindowShown()});
     if (yesNo && (queued == AnswerYes || queued == AnswerNo))
         answer = queued;
 }

@@ -64,6 +64,7 @@ int RunPlatformProgram(int argc, char** argv, int (*gameMain)())
     const QStringList japanese = {"IPAPGothic", "IPAGothic"};
     QFont::insertSubstitutions(QApplication::font().family(), japanese);
     QFont::insertSubstitutions("Sans Serif", japanese);
+    UseLocaleLanguage();
     return gameMain ? gameMain() : 0;
 }
 

@@ -100,7 +100,7 @@ protected:
             const auto& strings = MainWindow().Strings;
             auto found = strings.find(id);
             if (id != 0 && found != strings.end())
-                QToolTip::showText(help->globalPos(), FromUtf8(found->second), this);
+                QToolTip::showText(help->globalPos(), Translated(FromUtf8(found->second)), this);
             else
                 QToolTip::hideText();
             return true;

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -332,6 +333,97 @@ void FitButtonWidth(QPushButton* button)
     button->setGeometry(area);
 }
 
+// The width a control needs to show the whole of its text; its own width
+// when it has no text that could be cut. A field the player types into
+// scrolls instead.
+int WidthForText(QWidget* widget)
+{
+    const int width = widget->width();
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
+        const int frame = 2 * label->frameWidth();
+        const int line = label->fontMetrics().horizontalAdvance(label->text()) + frame + 1;
+        if (!label->wordWrap())
+            return std::max(width, line);
+        if (label->heightForWidth(width) <= label->height())
+            return width;
+        for (int tried = width + 1; tried < line; ++tried)
+            if (label->heightForWidth(tried) <= label->height())
+                return tried;
+        return line;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int margins = 2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                                 button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
+        QString caption = button->text();
+        caption.remove(QRegularExpression("&(?!&)"));
+        return std::max(width, button->fontMetrics().horizontalAdvance(caption) + margins);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->isReadOnly()) {
+        const int margins = width - edit->contentsRect().width() + 5;
+        return std::max(width, edit->fontMetrics().horizontalAdvance(edit->text()) + margins);
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        const int title = group->fontMetrics().horizontalAdvance(group->title()) + 4 * group->fontMetrics().averageCharWidth();
+        return std::max(width, title);
+    }
+    return width;
+}
+
+// The templates were laid out for their own texts. A translated text wider
+// than its control widens it; whatever stands to the right of the control's
+// old edge moves right as far (the most that any control to its left grew
+// and moved), so the columns of a dialog stay aligned, and the controls that
+// reached the dialog's right edge stretch with it; the dialog keeps its
+// right margin.
+void FitTranslatedTexts(QWidget* window, const std::vector<ControlRecord>& controls)
+{
+    struct Placed {
+        QWidget* Widget;
+        QRect Was;
+        int Grows = 0;
+        int Moves = 0;
+    };
+    std::vector<Placed> placed;
+    int rightmost = 0;
+    for (const ControlRecord& control : controls) {
+        if (!control.Widget)
+            continue;
+        placed.push_back({control.Widget, control.Widget->geometry()});
+        rightmost = std::max(rightmost, control.Widget->geometry().right());
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.Was.left() < b.Was.left(); });
+    for (Placed& control : placed) {
+        for (const Placed& before : placed)
+            if (&before != &control && before.Was.right() < control.Was.left())
+                control.Moves = std::max(control.Moves, before.Moves + before.Grows);
+        control.Grows = WidthForText(control.Widget) - control.Was.width();
+    }
+    int moved = 0;
+    for (const Placed& control : placed)
+        moved = std::max(moved, control.Moves + control.Grows);
+    if (moved <= 0)
+        return;
+    const int margin = std::max(window->width() - 1 - rightmost, 0);
+    int newRightmost = 0;
+    for (const Placed& control : placed) {
+        QRect area = control.Was.translated(control.Moves, 0);
+        area.setWidth(control.Was.width() + control.Grows);
+        newRightmost = std::max(newRightmost, area.right());
+        control.Widget->setGeometry(area);
+    }
+    for (const Placed& control : placed) {
+        QRect area = control.Widget->geometry();
+        if (control.Was.right() >= rightmost - 2 && area.right() < newRightmost) {
+            area.setRight(newRightmost);
+            control.Widget->setGeometry(area);
+        }
+    }
+    window->setFixedSize(newRightmost + 1 + margin, window->height());
+}
+
 Qt::WindowFlags WindowFlagsOf(unsigned style)
 {
     if (!(style & DialogCaption)) {
@@ -348,7 +440,12 @@ Qt::WindowFlags WindowFlagsOf(unsigned style)
 QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTemplate& control, const DialogUnits& units,
                       const QFontMetrics& metrics)
 {
-    const QString text = control.Text ? QString::fromUtf8(control.Text) : QString();
+    // Labels, buttons and frames show their texts in the player's language;
+    // an edit field's text is a value the game reads back.
+    const bool shown = control.Kind == ControlKind::Static || control.Kind == ControlKind::Button ||
+                       control.Kind == ControlKind::DefaultButton || control.Kind == ControlKind::GroupBox;
+    const QString raw = control.Text ? QString::fromUtf8(control.Text) : QString();
+    const QString text = shown ? Translated(raw) : raw;
     const int id = control.Id;
     QRect area(units.X(control.X), units.Y(control.Y), std::max(units.X(control.Width), 0),
                std::max(units.Y(control.Height), 0));
@@ -455,9 +552,12 @@ QWidget* BuildControl(DialogWindow* window, DialogId dialog, const ControlTempla
     if (!widget)
         return nullptr;
     widget->setGeometry(area);
-    if (auto* label = qobject_cast<QLabel*>(widget); label && control.Kind == ControlKind::Static)
+    // Translated texts get their room from FitTranslatedTexts, for the
+    // whole dialog at once.
+    const bool translated = !PlayerLanguage().isEmpty();
+    if (auto* label = qobject_cast<QLabel*>(widget); label && control.Kind == ControlKind::Static && !translated)
         FitLabelWidth(label);
-    if (auto* button = qobject_cast<QPushButton*>(widget))
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && !translated)
         FitButtonWidth(button);
     if (control.Kind == ControlKind::GroupBox) {
         // A frame around other controls: it must never cover them.
@@ -492,7 +592,7 @@ DialogId BuildDialog(const DialogTemplate& dialog, DialogProcedure procedure, bo
     const bool frameless = !(dialog.Style & DialogCaption);
     auto* window = new DialogWindow(id, owner, WindowFlagsOf(dialog.Style), frameless);
     window->setObjectName(QStringLiteral("Dialog%1").arg(dialog.Id));
-    window->setWindowTitle(dialog.Caption ? QString::fromUtf8(dialog.Caption) : QString());
+    window->setWindowTitle(Translated(dialog.Caption));
     const QFont font = TemplateFont(dialog);
     window->setFont(font);
     const QFontMetrics metrics(font);
@@ -512,6 +612,8 @@ DialogId BuildDialog(const DialogTemplate& dialog, DialogProcedure procedure, bo
         if (QWidget* widget = BuildControl(window, id, control, units, metrics))
             record->Controls.push_back({control.Id, control.Kind, widget});
     }
+    if (!PlayerLanguage().isEmpty())
+        FitTranslatedTexts(window, record->Controls);
     if (!modal) {
         auto* filter = new NoTabNavigation(window);
         for (QWidget* child : window->findChildren<QWidget*>())
@@ -723,6 +825,11 @@ void SetDialogItemText(DialogId dialog, int id, const std::string& text)
         FitLabelWidth(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(value);
+        // A read-out line of the game's, in a translation, gets the room
+        // its text needs as the templates' texts do.
+        if (edit->isReadOnly() && !PlayerLanguage().isEmpty())
+            if (DialogRecord* record = FindRecord(dialog); record && record->Window)
+                FitTranslatedTexts(record->Window, record->Controls);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         const QSignalBlocker editBlocker(combo->lineEdit());
         combo->setEditText(value);

@@ -363,7 +363,7 @@ void BuildMenu(const MenuEntry* menu, size_t count)
     std::vector<QMenu*> open;  // the popups being filled, innermost last
     for (size_t i = 0; menu && i < count; ++i) {
         const MenuEntry& entry = menu[i];
-        QString text = entry.Text ? QString::fromUtf8(entry.Text) : QString();
+        const QString text = Translated(entry.Text);
         switch (entry.Kind) {
         case MenuEntryKind::PopupBegin: {
             QMenu* popup = open.empty() ? Parts.MenuBar->AddMenu(text) : open.back()->addMenu(text);

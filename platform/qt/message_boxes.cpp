@@ -80,20 +80,37 @@ QString FileFilter(const FileDialogRequest& request)
     patterns.replace(';', ' ');
     if (patterns.trimmed().isEmpty())
         patterns = "*";
-    QString name = FromUtf8(request.FilterName);
+    QString name = Translated(FromUtf8(request.FilterName));
     return name.isEmpty() ? patterns : name + " (" + patterns + ")";
+}
+
+// The document of the player's language where there is one: "Kaitel_ja.hlp"
+// beside "Kaitel.hlp".
+QString LanguageDocument(const QString& path)
+{
+    const QString language = PlayerLanguage();
+    if (language.isEmpty())
+        return QString();
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().isEmpty() ? QString() : "." + file.suffix();
+    const QString candidate = file.path() + "/" + file.completeBaseName() + "_" + language + suffix;
+    return QFileInfo(candidate).isFile() ? candidate : QString();
 }
 
 QString HelpDocumentPath(const QString& asked)
 {
-    if (QFileInfo(asked).isFile())
-        return asked;
+    if (QFileInfo(asked).isFile()) {
+        const QString local = LanguageDocument(asked);
+        return local.isEmpty() ? asked : local;
+    }
     QString data = FromUtf8(DataDirectory());
     QFileInfo file(asked);
     for (const QString& name : {file.fileName(), file.completeBaseName() + ".html"}) {
         QString candidate = data + name;
-        if (!name.isEmpty() && QFileInfo(candidate).isFile())
-            return candidate;
+        if (!name.isEmpty() && QFileInfo(candidate).isFile()) {
+            const QString local = LanguageDocument(candidate);
+            return local.isEmpty() ? candidate : local;
+        }
     }
     return QString();
 }
@@ -108,7 +125,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, MessageB
     int escapeAnswer = yesNo ? AnswerNo : AnswerOk;
     if (!qApp)
         return escapeAnswer;
-    QMessageBox box(BoxIcon(icon), FromUtf8(caption), FromUtf8(text),
+    QMessageBox box(BoxIcon(icon), Translated(FromUtf8(caption)), Translated(FromUtf8(text)),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, MainWindow().Frame);
     box.setWindowModality(Qt::WindowModal);
     box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Ok);
@@ -181,14 +198,15 @@ void ShowHelpDocument(const std::string& path)
         HelpViewer = new HelpBrowser;
         HelpViewer->setObjectName(HelpViewerObjectName);
         HelpViewer->setAttribute(Qt::WA_DeleteOnClose);
-        HelpViewer->setWindowTitle("Kaitel32 Help");
+        HelpViewer->setWindowTitle(FromUtf8(TranslateText("Kaitel32 Help")));
         HelpViewer->setOpenLinks(true);
         HelpViewer->resize(640, 480);
     }
     QString asked = FromUtf8(path);
     QString document = HelpDocumentPath(asked);
     if (document.isEmpty()) {
-        HelpViewer->setHtml("<p>The help file cannot be found:</p><p>" + asked.toHtmlEscaped() + "</p>");
+        HelpViewer->setHtml("<p>" + FromUtf8(TranslateText("The help file cannot be found:")).toHtmlEscaped() + "</p><p>" +
+                            asked.toHtmlEscaped() + "</p>");
     } else {
         HelpViewer->setSource(QUrl::fromLocalFile(document), QTextDocument::HtmlResource);
     }

@@ -50,6 +50,21 @@ MainWindowParts& MainWindow();
 QString FromUtf8(const std::string& text);
 std::string ToUtf8(const QString& text);
 
+// The player's language. ChooseLanguage picks it from the values of
+// LANGUAGE, LC_ALL, LC_MESSAGES and LANG: "" (the texts as the game has
+// them), or the name of a translation ("ja", "en"); UseLanguage loads its
+// translations and Qt's own (UseLocaleLanguage: the process's locale, at
+// start). PlayerLanguage is the name in use. Translated is a text as the
+// player reads it: its translation, or the text itself.
+QString TranslationFolder();
+QString ChooseLanguage(const QString& language, const QString& lcAll, const QString& lcMessages,
+                       const QString& lang);
+void UseLanguage(const QString& name);
+void UseLocaleLanguage();
+QString PlayerLanguage();
+QString Translated(const QString& text);
+QString Translated(const char* text);
+
 WindowMessage MakeMessage(MessageKind kind, int id = 0, int code = 0);
 // Calls the window procedure now (nothing without one); returns its result.
 int SendToProcedure(const WindowMessage& message);

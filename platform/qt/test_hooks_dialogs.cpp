@@ -32,7 +32,12 @@ QMessageBox::StandardButton ButtonOfAnswer(int answer)
 
 void AnswerMessageBox(QMessageBox& box, const std::string& text, const std::string& caption)
 {
-    const int answer = TestQueues::NoteMessageBox(text, caption, PlatformInternal::FirstPaintDone());
+    MessageBoxRecord record{text, caption, PlatformInternal::FirstPaintDone()};
+    record.ShownText = ToUtf8(box.text());
+    record.ShownCaption = ToUtf8(box.windowTitle());
+    for (QAbstractButton* button : box.buttons())
+        record.ShownButtons.push_back(ToUtf8(button->text()));
+    const int answer = TestQueues::NoteMessageBox(record);
     if (answer == 0)
         return;
     QTimer::singleShot(0, &box, [&box, answer] {

@@ -135,3 +135,9 @@ LoadedSheetRead ReadLoadedSheet()
 {
     return LoadedSheetRead::Unreadable;
 }
+
+// The rules' lines as the game has them: the stand-in has no language.
+std::string ShownFormat(const char* format)
+{
+    return format;
+}
