@@ -60,7 +60,7 @@ names() { field "$1" | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | sed '
 for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-ipafont-gothic; do
   names Depends | grep -qx "$package" || fail "Depends lacks $package: $(field Depends)"
 done
-for package in libsdl2-mixer-2.0-0 timgm6mb-soundfont; do
+for package in libsdl2-mixer-2.0-0 timgm6mb-soundfont qt6-translations-l10n; do
   names Recommends | grep -qx "$package" || fail "Recommends lacks $package: $(field Recommends)"
 done
 # The mixer is loaded only when asked for: a dependency would force it on
@@ -73,7 +73,8 @@ expected=(usr/games/kaitel32 usr/games/kaitel32-play
   usr/share/kaitel32/Kaitel.hlp usr/share/kaitel32/tiles/plain.bmp usr/share/kaitel32/tiles/michi.bmp
   usr/share/kaitel32/tiles/animated.bmp usr/share/kaitel32/tiles/colour-blind.bmp
   usr/share/kaitel32/media/tada.wav usr/share/kaitel32/media/pin.wav usr/share/kaitel32/media/ding.wav
-  usr/share/kaitel32/media/demo.mid
+  usr/share/kaitel32/media/demo.mid usr/share/kaitel32/Kaitel_ja.hlp
+  usr/share/kaitel32/translations/kaitel32_ja.qm usr/share/kaitel32/translations/kaitel32_en.qm
   "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml"
   usr/share/doc/kaitel32/copyright usr/share/doc/kaitel32/changelog.gz
   usr/share/man/man6/kaitel32.6.gz usr/share/man/man6/kaitel32-play.6.gz)
