@@ -1,0 +1,32 @@
+// The system's headers with the contract's: lean, Unicode, and the
+// common controls of version 6 and later.
+#pragma once
+
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _UNICODE
+#define _UNICODE
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef _WIN32_WINNT
+#define _WIN32_WINNT 0x0A00
+#endif
+
+// The contract's quit request shares its name with the system's; this
+// layer calls the system's, and quit.cpp, which sees no system header,
+// defines the contract's.
+#define PostQuitMessage ContractPostQuitMessage
+#include "platform/platform.h"
+#undef PostQuitMessage
+
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <shellapi.h>
