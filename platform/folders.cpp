@@ -1,6 +1,7 @@
 // The file search and the drives of the folder tree, on the POSIX calls:
 // entries of one folder matching a name pattern, with the attributes the
-// game looks at, and the mounted file systems a player may pick a folder on.
+// game looks at, and the mounted file systems a player may pick a folder on;
+// the program's own place and the current folder.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,13 +11,16 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/name_pattern.h"
 #include "platform/platform.h"
+#include "platform/program_folders.h"
 
 namespace {
 
@@ -73,35 +77,6 @@ bool IsVirtualMount(const std::vector<Mount>& mounts, const std::string& path)
     return false;
 }
 
-char Lower(char c)
-{
-    return char(std::tolower((unsigned char)c));
-}
-
-// "*" and "?" against a name, without regard to letter case.
-bool Matches(const char* pattern, const char* name)
-{
-    const char* starPattern = nullptr;
-    const char* starName = nullptr;
-    while (*name) {
-        if (*pattern == '*') {
-            starPattern = ++pattern;
-            starName = name;
-        } else if (*pattern == '?' || (*pattern && Lower(*pattern) == Lower(*name))) {
-            ++pattern;
-            ++name;
-        } else if (starPattern) {
-            pattern = starPattern;
-            name = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == 0;
-}
-
 bool IsUnder(const std::string& path, const std::string& folder)
 {
     return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
@@ -141,7 +116,7 @@ void SearchFiles(const std::string& pattern, const std::function<bool(const Foun
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        if (!Matches(names.c_str(), name))
+        if (!NameMatchesPattern(names.c_str(), name))
             continue;
         unsigned attributes = 0;
         if (name[0] == '.')
@@ -214,4 +189,20 @@ std::vector<DriveInfo> LogicalDrives()
     std::sort(others.begin(), others.end(), [](const DriveInfo& a, const DriveInfo& b) { return a.Root < b.Root; });
     drives.insert(drives.end(), others.begin(), others.end());
     return drives;
+}
+
+std::string RunningProgramFile()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : executable.string();
+}
+
+std::string WorkingFolder()
+{
+    std::error_code error;
+    std::string path = std::filesystem::current_path(error).string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }

@@ -59,9 +59,9 @@ std::string CurrentDirectoryPath();
 // check: every start gets false.
 bool AskRunningInstanceToShow(const std::string& windowClass);
 
-// Runs the message loop until PostQuitMessage; returns the quit code.
+// Runs the message loop until PostQuitRequest; returns the quit code.
 int RunMessageLoop();
-void PostQuitMessage(int code);
+void PostQuitRequest(int code);
 
 // Processes pending events once (used by tests and nested waits).
 void ProcessPendingEvents();

@@ -1644,9 +1644,9 @@ TEST(PlatformInstance, ASecondStartRestoresAndRaisesTheRunningWindow)
 
 TEST(PlatformLoop, QuitEndsTheMessageLoopWithItsCode)
 {
-    QTimer::singleShot(10, [] { PostQuitMessage(3); });
+    QTimer::singleShot(10, [] { PostQuitRequest(3); });
     EXPECT_EQ(RunMessageLoop(), 3);
-    PostQuitMessage(5);
+    PostQuitRequest(5);
     EXPECT_EQ(RunMessageLoop(), 5) << "a quit posted before the loop ends it at once";
 }
 

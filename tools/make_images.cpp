@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -755,7 +756,7 @@ Canvas DrawAnimated32Tiles()
         // selection: the ball swells and glows, and settles back; frame 0
         // is the ball at rest
         for (int frame = 0; frame < AnimatedFrames; ++frame) {
-            double phase = (1 - std::cos(2 * M_PI * frame / AnimatedFrames)) / 2;
+            double phase = (1 - std::cos(2 * std::numbers::pi * frame / AnimatedFrames)) / 2;
             ballCell(frame * cell, (2 * kind - 1) * cell, 1.0 + 0.12 * phase, 1.0 + 0.28 * phase, 0);
         }
         // disappearing: the ball shrinks to nothing inside a fading ring
@@ -830,7 +831,7 @@ bool InsideColourBlindShape(ColourBlindKind::Shape shape, double u, double v, do
         std::vector<std::pair<double, double>> corners;
         for (int i = 0; i < 10; ++i) {
             const double radius = (i % 2 == 0 ? 14.2 : 6.2) + grow * (i % 2 == 0 ? 1.8 : 1.0);
-            const double angle = -M_PI / 2 + i * M_PI / 5;
+            const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
             corners.push_back({c + radius * std::cos(angle), c + 0.6 + radius * std::sin(angle)});
         }
         return InsidePolygon(corners, u, v);

@@ -386,5 +386,5 @@ void ExitProgram()
     TileDib.Block.clear();
 
     ExitRequested = true;
-    PostQuitMessage(0);
+    PostQuitRequest(0);
 }

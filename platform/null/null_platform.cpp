@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/hook_seams.h"
 #include "platform/null/null_internal.h"
 #include "platform/platform.h"
+#include "platform/program_folders.h"
 
 namespace {
 
@@ -184,20 +184,16 @@ int RunPlatformProgram(int, char**, int (*gameMain)())
 
 std::string DataDirectory()
 {
-    std::error_code error;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::string executable = RunningProgramFile();
+    const size_t slash = executable.rfind('/');
+    if (slash == std::string::npos)
         return std::string();
-    return (executable.parent_path() / "data").string() + "/";
+    return executable.substr(0, slash + 1) + "data/";
 }
 
 std::string CurrentDirectoryPath()
 {
-    std::error_code error;
-    std::string path = std::filesystem::current_path(error).string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+    return WorkingFolder();
 }
 
 bool AskRunningInstanceToShow(const std::string&)
@@ -213,7 +209,7 @@ int RunMessageLoop()
     return d.QuitCode;
 }
 
-void PostQuitMessage(int code)
+void PostQuitRequest(int code)
 {
     Desktop& d = Null();
     d.QuitPending = true;

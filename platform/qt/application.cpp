@@ -100,7 +100,7 @@ int RunMessageLoop()
     return Quit.Code;
 }
 
-void PostQuitMessage(int code)
+void PostQuitRequest(int code)
 {
     Quit.Pending = true;
     Quit.Code = code;

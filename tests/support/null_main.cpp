@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -26,11 +28,26 @@ void TickScoreOption(bool on)
 
 namespace {
 
+// A new folder of its own in the system's temporary folder, made with the
+// standard library alone so that the Windows build makes it the same way.
+std::filesystem::path MakeFreshFolder()
+{
+    std::random_device random;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    for (;;) {
+        const std::filesystem::path folder = temporary / ("kaitel-null-" + std::to_string(random()));
+        std::error_code error;
+        if (std::filesystem::create_directory(folder, error))
+            return folder;
+        if (error)
+            std::abort();
+    }
+}
+
 int RunTests()
 {
     UseIsolatedInstanceName();
-    std::string folder = (std::filesystem::temp_directory_path() / "kaitel-null-XXXXXX").string();
-    std::filesystem::current_path(mkdtemp(folder.data()));
+    std::filesystem::current_path(MakeFreshFolder());
     if (!StartProgram())
         return 1;
     return RUN_ALL_TESTS();
