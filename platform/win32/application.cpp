@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
+#include "platform/program_folders.h"
+
 using namespace Win32Internal;
 
 namespace {
 
 HINSTANCE ProgramInstance = nullptr;
+struct QuitRequest {
+    bool Pending = false;  // a quit was asked for and no loop has ended on it yet
+    int Code = 0;
+};
 QuitRequest QuitState;
 std::vector<HWND> Modeless;
 // Held until the process ends: the one running instance owns it.
@@ -18,65 +24,11 @@ HANDLE InstanceMutex = nullptr;
 
 namespace Win32Internal {
 
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty())
-        return std::wstring();
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(std::max(length, 0)), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* text, int length)
-{
-    if (!text)
-        return std::string();
-    if (length < 0)
-        length = int(wcslen(text));
-    if (length == 0)
-        return std::string();
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string narrow(size_t(std::max(size, 0)), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text, length, narrow.data(), size, nullptr, nullptr);
-    return narrow;
-}
-
-std::string GamePath(const std::wstring& path)
-{
-    std::string narrow = Narrow(path);
-    std::replace(narrow.begin(), narrow.end(), '\\', '/');
-    return narrow;
-}
-
-std::wstring SystemPath(const std::string& path)
-{
-    std::wstring wide = Wide(path);
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    return wide;
-}
-
 HINSTANCE Instance()
 {
     if (!ProgramInstance)
         ProgramInstance = GetModuleHandleW(nullptr);
     return ProgramInstance;
-}
-
-QuitRequest& Quit()
-{
-    return QuitState;
-}
-
-void RequestQuit(int code)
-{
-    QuitState.Pending = true;
-    QuitState.Code = code;
-    // Wakes the loop that waits for a message; the system's own quit message
-    // would end every modal loop on its way.
-    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 std::vector<HWND>& ModelessWindows()
@@ -103,36 +55,16 @@ int RunPlatformProgram(int, char**, int (*gameMain)())
 
 std::string DataDirectory()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length == 0)
-            return std::string();
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos)
+    const std::string executable = RunningProgramFile();
+    const size_t slash = executable.rfind('/');
+    if (slash == std::string::npos)
         return std::string();
-    return GamePath(path.substr(0, slash + 1)) + "data/";
+    return executable.substr(0, slash + 1) + "data/";
 }
 
 std::string CurrentDirectoryPath()
 {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0)
-        return std::string();
-    std::wstring path(size, L'\0');
-    const DWORD length = GetCurrentDirectoryW(size, path.data());
-    path.resize(length);
-    std::string narrow = GamePath(path);
-    // "C:/" keeps its slash, as "/" does.
-    while (narrow.size() > 3 && narrow.back() == '/')
-        narrow.pop_back();
-    return narrow;
+    return WorkingFolder();
 }
 
 bool AskRunningInstanceToShow(const std::string& windowClass)
@@ -185,6 +117,15 @@ int RunMessageLoop()
     }
     QuitState.Pending = false;
     return QuitState.Code;
+}
+
+void PostQuitRequest(int code)
+{
+    QuitState.Pending = true;
+    QuitState.Code = code;
+    // Wakes the loop that waits for a message; the system's own quit message
+    // would end every modal loop on its way.
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void ProcessPendingEvents()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win32/windows_first.h"
+#include "platform/win32/wide_text.h"
 
 #include <cstdint>
 #include <map>
@@ -13,17 +14,26 @@
 
 namespace Win32Internal {
 
-// The game's texts are UTF-8, the system's UTF-16.
-std::wstring Wide(const std::string& text);
-std::string Narrow(const wchar_t* text, int length = -1);
+// The game's texts are UTF-8, the system's UTF-16 (platform/win32/wide_text.h).
+inline std::wstring Wide(const std::string& text)
+{
+    return WideText(text);
+}
 inline std::string Narrow(const std::wstring& text)
 {
-    return Narrow(text.c_str(), int(text.size()));
+    return Utf8Text(text);
 }
-// A path the system gave, with its folders parted by "/" as the game parts them.
-std::string GamePath(const std::wstring& path);
-// A path of the game's for a dialog that wants the system's "\".
-std::wstring SystemPath(const std::string& path);
+inline std::string Narrow(const wchar_t* text, int length = -1)
+{
+    if (!text)
+        return std::string();
+    return Utf8Text(length < 0 ? std::wstring(text) : std::wstring(text, size_t(length)));
+}
+// A path of the game's for a call that wants the system's "\".
+inline std::wstring SystemPath(const std::string& path)
+{
+    return WidePath(path);
+}
 
 HINSTANCE Instance();
 
@@ -83,12 +93,5 @@ void HandleMusicNotify(WPARAM flags, LPARAM device);
 // The main window was painted on the screen for the first time.
 bool FirstPaintDone();
 
-// Set when the game asked the loop to end.
-struct QuitRequest {
-    bool Pending = false;
-    int Code = 0;
-};
-QuitRequest& Quit();
-void RequestQuit(int code);
 
 }  // namespace Win32Internal

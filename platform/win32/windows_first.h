@@ -18,12 +18,7 @@
 #define _WIN32_WINNT 0x0A00
 #endif
 
-// The contract's quit request shares its name with the system's; this
-// layer calls the system's, and quit.cpp, which sees no system header,
-// defines the contract's.
-#define PostQuitMessage ContractPostQuitMessage
 #include "platform/platform.h"
-#undef PostQuitMessage
 
 #include <windows.h>
 #include <commctrl.h>
