@@ -261,7 +261,18 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     switch (message) {
     case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+        // The client itself is all back buffer; a see-through child (the
+        // flat toolbar) asks for the face behind it.
+        RECT area;
+        if (GetClipBox(HDC(wParam), &area) != ERROR)
+            FillRect(HDC(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+        // The read-only move counter shows the bar's colour.
+        SetBkColor(HDC(wParam), GetSysColor(COLOR_BTNFACE));
+        return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
     case FlushMessage: Flush(); return 0;
     case FirstPaintMessage: RunAfterFirstPaintSteps(); return 0;
     case WM_SIZE: {

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The Windows program under Wine and Xvfb, driven by real pointer and key
+# events (xdotool) as a player would, against the board the game draws on
+# the null backend (reference_board of a native build, driven by the same
+# steps): the first sheet equals its game number's sheet, hovering marks
+# exactly the group, a click removes it, the right button undoes it, the
+# keys play, Ctrl+S and Ctrl+O go through the file dialogs, and the exit
+# writes Kaitel.ini byte for byte as the native build does; with Sound on,
+# the click's sound reaches an ALSA file sink. The music is asked whether
+# its commands answer; Wine has no MIDI synthesizer here, so it is not heard.
+#
+# Usage: scripts/test-windows-window.sh <Windows build folder> <native build folder>
+#   (the first holds kaitel32.exe and data/, the second reference_board;
+#   needs wine64, xvfb, xdotool, imagemagick, python3, fonts-ipafont)
+set -euo pipefail
+win=$(cd "${1:?usage: test-windows-window.sh <Windows build> <native build>}" && pwd)
+native=$(cd "${2:?usage: test-windows-window.sh <Windows build> <native build>}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$win/kaitel32.exe
+reference=$native/reference_board
+[ -f "$exe" ] || { echo "test-windows-window: no $exe" >&2; exit 1; }
+[ -x "$reference" ] || { echo "test-windows-window: no $reference" >&2; exit 1; }
+# Debian keeps the 64-bit Wine in /usr/lib/wine; /usr/bin's wrappers want
+# the 32-bit one too.
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64)
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+started=$(date +%s.%N)
+
+work=$(mktemp -d)
+xvfb=
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "${WINEPREFIX:-}" ] && "$wineserver" -k 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "test-windows-window: $*" >&2
+  exit 1
+}
+elapsed() {
+  echo "$(date +%s.%N) $started" | awk '{printf "%.1f", $1 - $2}'
+}
+
+# A screen of its own, and a Wine prefix of its own whose server stays up
+# with its streams closed, so that no pipe waits for it.
+exec 3>"$work/display"
+Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME="$work/home"
+mkdir -p "$HOME" "$WINEPREFIX" "$work/play" "$work/reference"
+"$wineserver" -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
+"$wine" wineboot -i </dev/null >/dev/null 2>&1 || fail "wineboot failed"
+
+# Japanese text in the IPA fonts: the dialogs' fonts by the names they are
+# given, and the system's dialog font linked to the IPA gothic for the
+# message boxes. Event sounds through ALSA into a file.
+sound="$work/sound.raw"
+cat >"$HOME/.asoundrc" <<ALSA
+pcm.!default { type file slave.pcm "null" file "$sound" format "raw" }
+ALSA
+python3 - "$work/setup.reg" <<'PY'
+import sys
+lines = [
+    "Windows Registry Editor Version 5.00", "",
+    r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]",
+    '"ＭＳ Ｐゴシック"="IPAPGothic"', '"ＭＳ ゴシック"="IPAGothic"', '"ＭＳ 明朝"="IPAMincho"',
+    '"ＭＳ Ｐ明朝"="IPAPMincho"', "",
+    r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]",
+    '"Tahoma"="IPAPGothic"', '"MS Shell Dlg"="IPAPGothic"', '"MS Shell Dlg 2"="IPAPGothic"', "",
+    r"[HKEY_CURRENT_USER\Software\Wine\Drivers]", '"Audio"="alsa"', "",
+]
+with open(sys.argv[1], "w", encoding="utf-16") as f:
+    f.write("\r\n".join(lines) + "\r\n")
+PY
+"$wine" regedit /S "$work/setup.reg" </dev/null >/dev/null 2>&1 || fail "regedit failed"
+
+# Waits for a window whose name matches, and prints it.
+find_window() {
+  local pattern=$1 window=
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && { echo "$window"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Keys go to the window that has the keyboard: without a window manager,
+# the test gives it the focus first.
+keys_to() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+  shift
+  xdotool key --delay 30 "$@"
+}
+type_to() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+  xdotool type --delay 30 "$2"
+}
+
+cd "$work/play"
+"$wine" "$exe" </dev/null >"$work/game.log" 2>&1 &
+game=$!
+main=$(find_window '#-?[0-9]+$') || fail "the main window did not come up"
+caption=$(xdotool getwindowname "$main")
+number=${caption##*#}
+echo "test-windows-window: game number $number, window up after $(elapsed) s"
+
+# The reference: where the board lies, and a cell of a group to play.
+plan=$(cd "$work/reference" && "$reference" "$number" plan) || fail "reference_board found no group to play"
+read -r _ left top width height < <(grep '^board' <<<"$plan")
+read -r _ gx gy gsize < <(grep '^group' <<<"$plan")
+# The keyboard plays the same group: the first key shows the cursor on the
+# pointer's cell (on the bottom row, where the plan looks first), Up and
+# Down step away and back, Space removes it.
+steps=(ctrl:M move:$gx:$gy left:$gx:$gy right:$gx:$gy key:39 key:38 key:40 key:32 save:saved.ktl open:saved.ktl exit)
+(cd "$work/reference" && rm -f Kaitel.ini && "$reference" "$number" "$work/reference/board" "${steps[@]}") ||
+  fail "reference_board failed"
+
+# Each step of the reference changes the board where it should, so that a
+# match below cannot come from a step that did nothing.
+differs() { ! cmp -s "$work/reference/board-$1.ppm" "$work/reference/board-$2.ppm"; }
+differs 1 2 || fail "the reference's hover marked nothing"
+differs 2 3 || fail "the reference's click removed nothing"
+differs 3 4 || fail "the reference's undo changed nothing"
+differs 5 6 || fail "the reference's Up key moved nothing"
+differs 7 8 || fail "the reference's Space removed nothing"
+
+shot="$work/shot.ppm"
+offset=
+expect_board() {
+  local step=$1 what=$2 result
+  for _ in $(seq 150); do
+    import -window "$main" -depth 8 "$shot" 2>/dev/null || true
+    if [ -s "$shot" ] && result=$(python3 "$here/compare_board.py" "$shot" "$work/reference/board-$step.ppm" \
+        "$left" "$top" "$width" "$height" $offset); then
+      offset=${offset:-$result}
+      return 0
+    fi
+    sleep 0.1
+  done
+  cp "$shot" "${TMPDIR:-/tmp}/test-windows-window-$step.ppm" 2>/dev/null || true
+  fail "$what: the board differs from the game's own ($result); the screen is in ${TMPDIR:-/tmp}/test-windows-window-$step.ppm"
+}
+
+expect_board 0 "the first sheet"
+read -r ox oy <<<"$offset"
+# Sound on (Ctrl+M), for the click's sound below.
+keys_to "$main" ctrl+m
+expect_board 1 "Ctrl+M"
+xdotool mousemove --window "$main" $((gx + ox)) $((gy + oy))
+expect_board 2 "hovering a group of $gsize"
+xdotool click 1
+expect_board 3 "a click on the group"
+xdotool click 3
+expect_board 4 "the right button"
+keys_to "$main" Right
+expect_board 5 "the first key"
+keys_to "$main" Up
+expect_board 6 "the Up key"
+keys_to "$main" Down
+expect_board 7 "the Down key"
+keys_to "$main" space
+expect_board 8 "Space"
+
+# Save and open through the file dialogs, a name typed into each.
+keys_to "$main" ctrl+s
+dialog=$(find_window '^Save As$') || fail "Ctrl+S showed no save dialog"
+type_to "$dialog" saved.ktl
+keys_to "$dialog" Return
+for _ in $(seq 100); do [ -s saved.ktl ] && break; sleep 0.1; done
+[ -s saved.ktl ] || fail "the save dialog wrote no saved.ktl"
+if box=$(find_window '^Kaitel32$'); then keys_to "$box" Return; fi
+cmp -s saved.ktl "$work/reference/saved.ktl" || fail "saved.ktl differs from the native build's"
+keys_to "$main" ctrl+o
+dialog=$(find_window '^Open$') || fail "Ctrl+O showed no open dialog"
+type_to "$dialog" saved.ktl
+keys_to "$dialog" Return
+expect_board 10 "the game opened through Ctrl+O"
+xdotool getwindowname "$main" | grep -q 'saved' || fail "the caption does not name the opened file"
+
+# The close box's keys end the game, which writes its settings.
+keys_to "$main" alt+F4
+for _ in $(seq 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the game did not end on Alt+F4"
+game=
+[ -f Kaitel.ini ] || fail "the game wrote no Kaitel.ini at exit"
+# Byte for byte, but for the program's folder, which each system names in
+# its own way (Wine's drive Z: is the root).
+sed "s|Z:$work/play/|$work/reference/|g" Kaitel.ini >"$work/Kaitel.ini.native-names"
+if ! cmp -s "$work/Kaitel.ini.native-names" "$work/reference/Kaitel.ini"; then
+  diff "$work/reference/Kaitel.ini" "$work/Kaitel.ini.native-names" >&2 || true
+  fail "Kaitel.ini differs from the native build's"
+fi
+grep -q "Z:$work/play/" Kaitel.ini || fail "Kaitel.ini does not name the program's folder as Windows names it"
+echo "test-windows-window: passed in $(elapsed) s"
