@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows program under Wine and Xvfb, driven by real pointer and key
+# The Windows program, as a player unpacks it from Kaitel32-windows.zip,
+# under Wine and Xvfb, driven by real pointer and key
 # events (xdotool) as a player would, against the board the game draws on
 # the null backend (reference_board of a native build, driven by the same
 # steps): the first sheet equals its game number's sheet, hovering marks
@@ -10,15 +11,16 @@
 # its commands answer; Wine has no MIDI synthesizer here, so it is not heard.
 #
 # Usage: scripts/test-windows-window.sh <Windows build folder> <native build folder>
-#   (the first holds kaitel32.exe and data/, the second reference_board;
+#   (the first holds Kaitel32-windows.zip, its windows-zip target, the
+#   second reference_board;
 #   needs wine64, xvfb, xdotool, imagemagick, python3, fonts-ipafont)
 set -euo pipefail
 win=$(cd "${1:?usage: test-windows-window.sh <Windows build> <native build>}" && pwd)
 native=$(cd "${2:?usage: test-windows-window.sh <Windows build> <native build>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-exe=$win/kaitel32.exe
+zip=$win/Kaitel32-windows.zip
 reference=$native/reference_board
-[ -f "$exe" ] || { echo "test-windows-window: no $exe" >&2; exit 1; }
+[ -f "$zip" ] || { echo "test-windows-window: no $zip (build the windows-zip target)" >&2; exit 1; }
 [ -x "$reference" ] || { echo "test-windows-window: no $reference" >&2; exit 1; }
 # Debian keeps the 64-bit Wine in /usr/lib/wine; /usr/bin's wrappers want
 # the 32-bit one too.
@@ -57,6 +59,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HOME="$work/home"
 mkdir -p "$HOME" "$WINEPREFIX" "$work/play" "$work/reference"
+python3 -m zipfile -e "$zip" "$work/unpacked" || fail "$zip does not unpack"
+exe=$work/unpacked/Kaitel32/kaitel32.exe
+[ -f "$exe" ] && [ -f "$work/unpacked/Kaitel32/data/tiles/plain.bmp" ] || fail "the zip holds no kaitel32.exe with its data folder"
 "$wineserver" -p </dev/null >/dev/null 2>&1 || fail "the wineserver did not start"
 "$wine" wineboot -i </dev/null >/dev/null 2>&1 || fail "wineboot failed"
 
@@ -159,6 +164,25 @@ xdotool mousemove --window "$main" $((gx + ox)) $((gy + oy))
 expect_board 2 "hovering a group of $gsize"
 xdotool click 1
 expect_board 3 "a click on the group"
+# The click's sound, pin.wav, reaches the sound card as it is in the file:
+# its samples, byte for byte, at the start of what the card was given.
+click_sound_heard() {
+  python3 - "$work/unpacked/Kaitel32/data/media/pin.wav" "$sound" <<'PY'
+import struct, sys
+wave = open(sys.argv[1], "rb").read()
+at = 12
+while wave[at:at + 4] != b"data":
+    at += 8 + struct.unpack("<I", wave[at + 4:at + 8])[0]
+samples = wave[at + 8:at + 8 + struct.unpack("<I", wave[at + 4:at + 8])[0]]
+try:
+    heard = open(sys.argv[2], "rb").read()
+except OSError:
+    heard = b""
+sys.exit(0 if samples and heard[:len(samples)] == samples else 1)
+PY
+}
+for _ in $(seq 100); do click_sound_heard && break; sleep 0.1; done
+click_sound_heard || fail "the click's sound did not reach the ALSA sink as pin.wav holds it"
 xdotool click 3
 expect_board 4 "the right button"
 keys_to "$main" Right
