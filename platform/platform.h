@@ -6,6 +6,8 @@
 // This header is the whole contract between the game (engine/, files/,
 // window/, dialogs/, sound/) and the toolkit. Only platform/ includes Qt,
 // SDL or system headers. Each function says what the game relies on.
+// Paths are UTF-8 with "/" between names on every system (on Windows too:
+// "C:/Games/Kaitel32/"); a backend converts at its system's calls.
 #pragma once
 
 #include <cstddef>
@@ -538,11 +540,12 @@ void SetProgramIcon(const IconImage* images, size_t count);
 // ---------------------------------------------------------------------------
 // Files, folders and drives, as the system's file search reports them.
 
+// On Windows each is the system's attribute of the same number.
 constexpr unsigned FileReadOnly = 0x01;   // a folder nobody may write (no write permission at all)
 constexpr unsigned FileHidden = 0x02;     // its name starts with "."
 constexpr unsigned FileSystem = 0x04;     // a virtual file system of the system (/proc, /sys, /dev, /run...)
 constexpr unsigned FileDirectory = 0x10;  // a folder
-constexpr unsigned FileLink = 0x400;      // a symbolic link (to a folder, for folders)
+constexpr unsigned FileLink = 0x400;      // a symbolic link (to a folder, for folders); a reparse point
 
 struct FoundFile {
     std::string Name;  // without the folder
@@ -565,7 +568,8 @@ struct DriveInfo {
     DriveType Type;
 };
 // "/" first, then the mounted removable media, CD and DVD file systems,
-// RAM disks and network shares the player may use, by their roots.
+// RAM disks and network shares the player may use, by their roots. On
+// Windows the drive letters in order ("C:/", "D:/"), each of its type.
 std::vector<DriveInfo> LogicalDrives();
 
 // ---------------------------------------------------------------------------
@@ -645,7 +649,10 @@ bool PathExists(const std::string& path);
 // entry goes, the device is not touched. write gets the temporary
 // file open for writing in binary mode and returns false to give up; the
 // temporary file never outlives a failure. Nothing is changed unless the
-// result is Replaced.
+// result is Replaced. On Windows the rename replaces the file and returns
+// only once it is on the disk (which stands for the folder's flush), and
+// the read-only attribute counts as no write permission; a file another
+// program holds open without letting it be deleted is NotReplaced.
 enum class FileReplacement {
     Replaced,
     ReadOnly,     // the file (or the file its link names) has no write permission or may not be written

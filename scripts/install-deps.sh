@@ -17,6 +17,9 @@ case "${1:-}" in
   --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev time) ;;
   # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  # scripts/test-windows.sh: the mingw-w64 cross compiler (its posix thread
+  # model) and Wine, 64-bit, which runs the test programs.
+  --windows) packages+=(g++-mingw-w64-x86-64 wine64 wine) ;;
 esac
 
 missing=()

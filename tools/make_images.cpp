@@ -1337,7 +1337,9 @@ bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& ti
                          const std::vector<uint8_t>& icon32, const std::vector<uint8_t>& icon16,
                          const std::vector<NumberedImage>& treeImages)
 {
-    std::FILE* out = std::fopen(path.c_str(), "w");
+    // Binary, so that a build on any system writes the same bytes (no
+    // CR before each line end).
+    std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr)
         return false;
     std::fprintf(out,

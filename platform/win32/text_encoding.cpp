@@ -14,6 +14,16 @@ bool ConvertCp932ToUtf8(const std::string& text, std::string& converted)
         return true;
     if (text.size() > INT_MAX)
         return false;
+    // Single bytes that are no character of the code page, although this
+    // system's table turns some of them into one: refused, as every other
+    // build of the game refuses them, so that a file reads the same on all.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD)
+            return false;
+        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC))
+            ++i;  // the trail byte, checked by the table
+    }
     const int size = static_cast<int>(text.size());
     // An invalid or cut-off sequence fails the whole text instead of
     // turning into a replacement character.
