@@ -10,14 +10,31 @@
 # the click's sound reaches an ALSA file sink. The music is asked whether
 # its commands answer; Wine has no MIDI synthesizer here, so it is not heard.
 #
-# Usage: scripts/test-windows-window.sh <Windows build folder> <native build folder>
-#   (the first holds Kaitel32-windows.zip, its windows-zip target, the
-#   second reference_board;
-#   needs wine64, xvfb, xdotool, imagemagick, python3, fonts-ipafont)
+# Usage: scripts/test-windows-window.sh [<Windows build folder> <native build folder>]
+#   Without folders it builds them: build-windows-ui/ (the win32 backend,
+#   its windows-zip target) and reference_board in build-null/ (configured
+#   as ./test.sh configures it), whose generators the cross build takes.
+#   With folders: the first holds Kaitel32-windows.zip, the second
+#   reference_board. Needs wine64, xvfb, xdotool, imagemagick, python3 and
+#   the IPA fonts (scripts/install-deps.sh --tests --windows).
 set -euo pipefail
-win=$(cd "${1:?usage: test-windows-window.sh <Windows build> <native build>}" && pwd)
-native=$(cd "${2:?usage: test-windows-window.sh <Windows build> <native build>}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+if [ $# -eq 0 ]; then
+  root=$(cd "$here/.." && pwd)
+  bash "$root/scripts/install-deps.sh" --tests
+  bash "$root/scripts/install-deps.sh" --windows
+  jobs=$(nproc)
+  cmake -S "$root" -B "$root/build-null" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_TESTS=ON \
+    -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_PLATFORM=null -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=OFF >/dev/null
+  cmake --build "$root/build-null" -j"$jobs" --target reference_board make_images make_sounds
+  cmake -S "$root" -B "$root/build-windows-ui" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_PLATFORM=win32 -DKAITEL_TESTS=OFF -DKAITEL_BENCH=OFF \
+    -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_HOST_TOOLS_DIR="$root/build-null/tools" >/dev/null
+  cmake --build "$root/build-windows-ui" -j"$jobs" --target windows-zip
+  exec bash "$0" "$root/build-windows-ui" "$root/build-null"
+fi
+win=$(cd "$1" && pwd)
+native=$(cd "${2:?usage: test-windows-window.sh [<Windows build> <native build>]}" && pwd)
 zip=$win/Kaitel32-windows.zip
 reference=$native/reference_board
 [ -f "$zip" ] || { echo "test-windows-window: no $zip (build the windows-zip target)" >&2; exit 1; }
