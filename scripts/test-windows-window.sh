@@ -14,8 +14,9 @@
 #   Without folders it builds them: build-windows-ui/ (the win32 backend,
 #   its windows-zip target) and reference_board in build-null/ (configured
 #   as ./test.sh configures it), whose generators the cross build takes.
-#   With folders: the first holds Kaitel32-windows.zip, the second
-#   reference_board. Needs wine64, xvfb, xdotool, imagemagick, python3 and
+#   With folders: the first holds Kaitel32-windows.zip (and
+#   test_win32_services.exe, the backend's own services, run first when
+#   it is there), the second reference_board. Needs wine64, xvfb, xdotool, imagemagick, python3 and
 #   the IPA fonts (scripts/install-deps.sh --tests --windows).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,9 +29,9 @@ if [ $# -eq 0 ]; then
     -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_PLATFORM=null -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=OFF >/dev/null
   cmake --build "$root/build-null" -j"$jobs" --target reference_board make_images make_sounds
   cmake -S "$root" -B "$root/build-windows-ui" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_PLATFORM=win32 -DKAITEL_TESTS=OFF -DKAITEL_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_PLATFORM=win32 -DKAITEL_TESTS=ON -DKAITEL_BENCH=OFF \
     -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_HOST_TOOLS_DIR="$root/build-null/tools" >/dev/null
-  cmake --build "$root/build-windows-ui" -j"$jobs" --target windows-zip
+  cmake --build "$root/build-windows-ui" -j"$jobs" --target windows-zip test_win32_services
   exec bash "$0" "$root/build-windows-ui" "$root/build-null"
 fi
 win=$(cd "$1" && pwd)
@@ -104,6 +105,16 @@ with open(sys.argv[1], "w", encoding="utf-16") as f:
     f.write("\r\n".join(lines) + "\r\n")
 PY
 "$wine" regedit /S "$work/setup.reg" </dev/null >/dev/null 2>&1 || fail "regedit failed"
+
+# The backend's own services: timer 1 inside a modal loop, the surfaces,
+# the sequencer's answers.
+if [ -f "$win/test_win32_services.exe" ]; then
+  (cd "$win" && "$wine" ./test_win32_services.exe </dev/null >"$work/services.log" 2>&1) || {
+    grep -v '^ALSA lib' "$work/services.log" >&2
+    fail "test_win32_services failed"
+  }
+  grep -E '^the sequencer|^play answered|PASSED' "$work/services.log" | sed 's/^/test-windows-window: /'
+fi
 
 # Waits for a window whose name matches, and prints it.
 find_window() {

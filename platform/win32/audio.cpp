@@ -1,8 +1,11 @@
 // Event sounds through the system's sound player and the music through its
 // MIDI sequencer. The game's command strings name the file, which may hold
 // spaces; the sequencer is sent them with the file quoted under an alias of
-// its own, and its end-of-piece notifications reach the game unchanged,
-// since their codes are the contract's.
+// its own. Its notification codes are the contract's, but what ends a
+// request early differs between systems (a replay from the start may be
+// reported as aborted, not superseded): the layer reports a supersede, a
+// pause and a close itself, and takes from the system only the end of the
+// piece and a failure.
 #include "platform/win32/win32_internal.h"
 
 #include <cstdio>
@@ -23,6 +26,7 @@ constexpr int64_t ShortestPieceMicroseconds = 100000;
 const wchar_t* const Alias = L"kaitel32_music";
 
 std::string OpenName;  // the file the sequencer has open, as the game named it
+bool NotifyPending = false;  // a play request with "notify" has not been answered
 std::string WaitingWave;
 bool WaveWaits = false;
 
@@ -72,6 +76,16 @@ bool Playable(const std::string& path)
            piece.LengthMicroseconds >= ShortestPieceMicroseconds;
 }
 
+// Ends the pending request with the layer's own code, once the loop turns.
+void EndPendingRequest(int code)
+{
+    if (!NotifyPending)
+        return;
+    NotifyPending = false;
+    if (HWND window = MainWindow().Window)
+        PostMessageW(window, MM_MCINOTIFY, WPARAM(code), 0);
+}
+
 void PlayWaitingWave()
 {
     if (!WaveWaits)
@@ -82,8 +96,14 @@ void PlayWaitingWave()
 
 }  // namespace
 
-void Win32Internal::HandleMusicNotify(WPARAM flags, LPARAM)
+void Win32Internal::HandleMusicNotify(WPARAM flags, LPARAM device)
 {
+    // The layer's own (no device), or the system's end of the pending request.
+    if (device != 0) {
+        if (!NotifyPending || (flags != MCI_NOTIFY_SUCCESSFUL && flags != MCI_NOTIFY_FAILURE))
+            return;
+        NotifyPending = false;
+    }
     SendToProcedure(MakeMessage(MessageKind::MusicNotify, 0, int(flags)));
 }
 
@@ -141,11 +161,15 @@ int SendMusicCommand(const std::string& command, std::string* reply)
             order += L" from 0";
         if (notify)
             order += L" notify";
-        return Send(order, nullptr, notify);
+        EndPendingRequest(MusicNotifySuperseded);
+        const int error = Send(order, nullptr, notify);
+        NotifyPending = notify && error == 0;
+        return error;
     }
     if (verb == "pause") {
         if (OpenName.empty() || rest != OpenName)
             return MusicErrorNoDevice;
+        EndPendingRequest(MusicNotifyAborted);
         return Send(std::wstring(L"pause ") + Alias);
     }
     if (verb == "status") {
@@ -163,6 +187,7 @@ int SendMusicCommand(const std::string& command, std::string* reply)
         if (OpenName.empty() || rest != OpenName)
             return MusicErrorNoDevice;
         OpenName.clear();
+        EndPendingRequest(MusicNotifyAborted);
         return Send(std::wstring(L"close ") + Alias);
     }
     return MusicErrorUnknownCommand;
