@@ -252,4 +252,39 @@ if ! cmp -s "$work/Kaitel.ini.native-names" "$work/reference/Kaitel.ini"; then
   fail "Kaitel.ini differs from the native build's"
 fi
 grep -q "Z:$work/play/" Kaitel.ini || fail "Kaitel.ini does not name the program's folder as Windows names it"
+
+# A second start reads those settings; a third start while it runs only
+# raises it and ends. The game number dialog, built from its template,
+# takes a number typed into it and Enter presses its default button: the
+# sheet is that number's. F1 opens the help viewer; Ctrl+X ends the game.
+"$wine" "$exe" </dev/null >>"$work/game.log" 2>&1 &
+game=$!
+main=$(find_window '#-?[0-9]+$') || fail "the second start showed no main window"
+"$wine" "$exe" </dev/null >>"$work/game.log" 2>&1 &
+second=$!
+for _ in $(seq 200); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second" 2>/dev/null && { kill "$second"; fail "a start beside a running game did not end"; }
+[ "$(xdotool search --onlyvisible --name '#-?[0-9]+$' | wc -l)" -eq 1 ] || fail "a start beside a running game opened a window"
+(cd "$work/reference" && rm -f Kaitel.ini && "$reference" 12345 "$work/reference/chosen") || fail "reference_board failed"
+windows_shown() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+before=$(windows_shown)
+keys_to "$main" ctrl+g
+for _ in $(seq 100); do [ "$(windows_shown)" -gt "$before" ] && break; sleep 0.1; done
+[ "$(windows_shown)" -gt "$before" ] || fail "Ctrl+G showed no game number dialog"
+# The dialog has the keyboard, its number field selected.
+xdotool type --delay 30 12345
+xdotool key Return
+for _ in $(seq 100); do xdotool getwindowname "$main" | grep -q '#12345$' && break; sleep 0.1; done
+xdotool getwindowname "$main" | grep -q '#12345$' || fail "the game number dialog did not start game 12345"
+cp "$work/reference/chosen-0.ppm" "$work/reference/board-chosen.ppm"
+expect_board chosen "game 12345 from the game number dialog"
+keys_to "$main" F1
+help=$(find_window '^Kaitel32 Help$') || fail "F1 opened no help viewer"
+# The viewer stands for a help program of its own: closed by its own keys.
+keys_to "$help" alt+F4
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Kaitel32 Help$' >/dev/null 2>&1 || break; sleep 0.1; done
+keys_to "$main" ctrl+x
+for _ in $(seq 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the game did not end on Ctrl+X"
+game=
 echo "test-windows-window: passed in $(elapsed) s"

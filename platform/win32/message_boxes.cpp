@@ -2,6 +2,7 @@
 // program's icon.
 #include "platform/win32/win32_internal.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,8 @@ std::string HelpAsText(const std::string& html)
                     text += "\r\n";
                 if (name == "li")
                     text += "  - ";
+                if (name == "/td" || name == "/th")
+                    text += "\t";
             } else {
                 tag += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
             }
@@ -104,22 +107,44 @@ std::string HelpAsText(const std::string& html)
             continue;
         }
         if (c == '&') {
-            static const struct {
-                const char* Name;
-                const char* Text;
-            } entities[] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&minus;", "-"}, {"&sup2;", "\xC2\xB2"},
-                            {"&nbsp;", " "}, {"&quot;", "\""}, {"&times;", "\xC3\x97"}};
-            bool replaced = false;
-            for (const auto& entity : entities) {
-                if (html.compare(i, std::strlen(entity.Name), entity.Name) == 0) {
-                    text += entity.Text;
-                    i += std::strlen(entity.Name) - 1;
-                    replaced = true;
-                    break;
+            const size_t end = html.find(';', i);
+            if (end != std::string::npos && end - i <= 10) {
+                const std::string entity = html.substr(i + 1, end - i - 1);
+                unsigned code = 0;
+                if (entity.size() > 1 && entity[0] == '#')
+                    code = unsigned(std::strtoul(entity.c_str() + 1 + (entity[1] == 'x'), nullptr,
+                                                 entity[1] == 'x' ? 16 : 10));
+                static const struct {
+                    const char* Name;
+                    unsigned Code;
+                } named[] = {{"amp", '&'},     {"lt", '<'},       {"gt", '>'},      {"quot", '"'},
+                             {"nbsp", ' '},    {"minus", 0x2212}, {"sup2", 0xB2},   {"times", 0xD7},
+                             {"mdash", 0x2014}, {"ndash", 0x2013}, {"hellip", 0x2026}, {"rarr", 0x2192},
+                             {"larr", 0x2190}, {"uarr", 0x2191},  {"darr", 0x2193}, {"middot", 0xB7}};
+                for (const auto& entry : named)
+                    if (entity == entry.Name)
+                        code = entry.Code;
+                if (code > 0 && code < 0x110000) {
+                    // The character in UTF-8.
+                    if (code < 0x80) {
+                        text += char(code);
+                    } else if (code < 0x800) {
+                        text += char(0xC0 | (code >> 6));
+                        text += char(0x80 | (code & 0x3F));
+                    } else if (code < 0x10000) {
+                        text += char(0xE0 | (code >> 12));
+                        text += char(0x80 | ((code >> 6) & 0x3F));
+                        text += char(0x80 | (code & 0x3F));
+                    } else {
+                        text += char(0xF0 | (code >> 18));
+                        text += char(0x80 | ((code >> 12) & 0x3F));
+                        text += char(0x80 | ((code >> 6) & 0x3F));
+                        text += char(0x80 | (code & 0x3F));
+                    }
+                    i = end;
+                    continue;
                 }
             }
-            if (replaced)
-                continue;
         }
         if (c == '\n' || c == '\r') {
             if (!text.empty() && text.back() != ' ' && text.back() != '\n')
