@@ -27,7 +27,7 @@ if [ $# -eq 0 ]; then
   jobs=$(nproc)
   cmake -S "$root" -B "$root/build-null" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_TESTS=ON \
     -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_PLATFORM=null -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=OFF >/dev/null
-  cmake --build "$root/build-null" -j"$jobs" --target reference_board make_images make_sounds
+  cmake --build "$root/build-null" -j"$jobs" --target reference_board make_images make_sounds make_icon
   cmake -S "$root" -B "$root/build-windows-ui" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAITEL_PLATFORM=win32 -DKAITEL_TESTS=ON -DKAITEL_BENCH=OFF \
     -DKAITEL_WARNINGS_AS_ERRORS=ON -DKAITEL_HOST_TOOLS_DIR="$root/build-null/tools" >/dev/null
