@@ -28,6 +28,10 @@ struct ControlRecord {
 
 struct TreeRecord {
     std::vector<HTREEITEM> Items;  // item n is Items[n - 1]
+    std::vector<std::wstring> Texts;  // of item n, Texts[n - 1]
+    // Each parent's children in their order (0: the top level), so that a
+    // sorted insertion among thousands of siblings asks the control nothing.
+    std::map<TreeItem, std::vector<TreeItem>> Children;
     HIMAGELIST Images = nullptr;
 };
 
@@ -186,7 +190,7 @@ DWORD ControlStyle(const ControlTemplate& control)
     return result;
 }
 
-void BuildTemplate(const DialogTemplate& dialog, TemplateWriter& out)
+void BuildTemplate(const DialogTemplate& dialog, bool modal, TemplateWriter& out)
 {
     const size_t count = dialog.Controls ? std::min(dialog.ControlCount, MaxControls) : 0;
     DWORD style = DS_SETFONT | DS_MODALFRAME | DS_3DLOOK | WS_POPUP | WS_CLIPSIBLINGS;
@@ -196,6 +200,10 @@ void BuildTemplate(const DialogTemplate& dialog, TemplateWriter& out)
         style |= WS_SYSMENU;
     if (dialog.Style & DialogSystemModal)
         style |= DS_SYSMODAL;
+    // A modal dialog is shown once its Init is done. Left to the system it
+    // would wait for a quiet queue, which a running timer 1 never leaves.
+    if (modal)
+        style |= WS_VISIBLE;
     out.Word(1);       // version
     out.Word(0xFFFF);  // the extended form
     out.Double(0);     // help id
@@ -251,9 +259,17 @@ bool Reported(ControlKind kind, int code)
 
 TreeItem TreeNumber(DialogRecord& record, int id, HTREEITEM item)
 {
+    // The control keeps the number as the item's parameter.
+    if (!item || !record.Window)
+        return 0;
+    TVITEMW entry{};
+    entry.mask = TVIF_PARAM;
+    entry.hItem = item;
+    if (!TreeView_GetItem(GetDlgItem(record.Window, id), &entry))
+        return 0;
+    const TreeItem number = TreeItem(entry.lParam);
     auto& items = record.Trees[id].Items;
-    auto found = std::find(items.begin(), items.end(), item);
-    return found == items.end() ? 0 : TreeItem(found - items.begin() + 1);
+    return number > 0 && size_t(number) <= items.size() && items[size_t(number) - 1] == item ? number : 0;
 }
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -393,7 +409,7 @@ DialogId CreateModelessDialog(const DialogTemplate& dialog, DialogProcedure proc
     DialogId id = 0;
     NewRecord(dialog, procedure, false, id);
     TemplateWriter out;
-    BuildTemplate(dialog, out);
+    BuildTemplate(dialog, false, out);
     HWND window = CreateDialogIndirectParamW(Instance(), static_cast<LPCDLGTEMPLATEW>(out.Data()),
                                              MainWindow().Window, DialogProc, LPARAM(id));
     if (!window) {
@@ -409,7 +425,7 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProcedure procedure)
     DialogId id = 0;
     NewRecord(dialog, procedure, true, id);
     TemplateWriter out;
-    BuildTemplate(dialog, out);
+    BuildTemplate(dialog, true, out);
     const INT_PTR result = DialogBoxIndirectParamW(Instance(), static_cast<LPCDLGTEMPLATEW>(out.Data()),
                                                    MainWindow().Window, DialogProc, LPARAM(id));
     Forget(id);
@@ -697,18 +713,6 @@ HTREEITEM TreeHandle(DialogRecord& record, int id, TreeItem item)
     return items[size_t(item) - 1];
 }
 
-std::wstring TreeText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[1024] = {};
-    TVITEMW entry{};
-    entry.mask = TVIF_TEXT;
-    entry.hItem = item;
-    entry.pszText = text;
-    entry.cchTextMax = int(sizeof text / sizeof text[0]);
-    TreeView_GetItem(tree, &entry);
-    return text;
-}
-
 }  // namespace
 
 int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, const uint8_t* pixels,
@@ -760,27 +764,30 @@ TreeItem InsertTreeItem(DialogId dialog, int id, TreeItem parent, const std::str
     if (parent != TreeTopLevel && !(parentHandle = TreeHandle(*record, id, parent)))
         return 0;
     const std::wstring wide = Wide(text);
-    // Sorted among its siblings without regard to letter case.
-    HTREEITEM after = TVI_FIRST;
-    for (HTREEITEM child = TreeView_GetChild(tree, parentHandle == TVI_ROOT ? nullptr : parentHandle); child;
-         child = TreeView_GetNextSibling(tree, child)) {
-        if (CompareStringOrdinal(TreeText(tree, child).c_str(), -1, wide.c_str(), -1, TRUE) == CSTR_GREATER_THAN)
-            break;
-        after = child;
-    }
+    // Sorted among its siblings without regard to letter case, after those
+    // of an equal text.
+    TreeRecord& entry = record->Trees[id];
+    std::vector<TreeItem>& siblings = entry.Children[parent];
+    const auto place = std::upper_bound(siblings.begin(), siblings.end(), wide, [&](const std::wstring& name, TreeItem item) {
+        return CompareStringOrdinal(name.c_str(), int(name.size()), entry.Texts[size_t(item) - 1].c_str(),
+                                    int(entry.Texts[size_t(item) - 1].size()), TRUE) == CSTR_LESS_THAN;
+    });
     TVINSERTSTRUCTW insert{};
     insert.hParent = parentHandle;
-    insert.hInsertAfter = after;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.hInsertAfter = place == siblings.begin() ? TVI_FIRST : entry.Items[size_t(*(place - 1)) - 1];
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
     insert.item.pszText = const_cast<wchar_t*>(wide.c_str());
     insert.item.iImage = image;
     insert.item.iSelectedImage = selectedImage;
+    insert.item.lParam = LPARAM(entry.Items.size() + 1);
     HTREEITEM made = TreeView_InsertItem(tree, &insert);
     if (!made)
         return 0;
-    auto& items = record->Trees[id].Items;
-    items.push_back(made);
-    return TreeItem(items.size());
+    entry.Items.push_back(made);
+    entry.Texts.push_back(wide);
+    const TreeItem number = TreeItem(entry.Items.size());
+    siblings.insert(place, number);
+    return number;
 }
 
 void SetTreeItemHasChildren(DialogId dialog, int id, TreeItem item, bool hasChildren)
@@ -815,12 +822,11 @@ std::vector<TreeItem> TreeItemChildren(DialogId dialog, int id, TreeItem item)
     HWND tree = TreeWindow(dialog, id, record);
     if (!tree)
         return children;
-    HTREEITEM handle = nullptr;
-    if (item != TreeTopLevel && !(handle = TreeHandle(*record, id, item)))
+    if (item != TreeTopLevel && !TreeHandle(*record, id, item))
         return children;
-    for (HTREEITEM child = TreeView_GetChild(tree, handle); child; child = TreeView_GetNextSibling(tree, child))
-        children.push_back(TreeNumber(*record, id, child));
-    return children;
+    auto& all = record->Trees[id].Children;
+    auto found = all.find(item);
+    return found == all.end() ? children : found->second;
 }
 
 std::string TreeItemText(DialogId dialog, int id, TreeItem item)
@@ -828,7 +834,7 @@ std::string TreeItemText(DialogId dialog, int id, TreeItem item)
     DialogRecord* record = nullptr;
     HWND tree = TreeWindow(dialog, id, record);
     HTREEITEM handle = tree ? TreeHandle(*record, id, item) : nullptr;
-    return handle ? Narrow(TreeText(tree, handle)) : std::string();
+    return handle ? Narrow(record->Trees[id].Texts[size_t(item) - 1]) : std::string();
 }
 
 void ExpandTreeItem(DialogId dialog, int id, TreeItem item)
