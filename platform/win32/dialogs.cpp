@@ -200,8 +200,8 @@ void BuildTemplate(const DialogTemplate& dialog, bool modal, TemplateWriter& out
         style |= WS_SYSMENU;
     if (dialog.Style & DialogSystemModal)
         style |= DS_SYSMODAL;
-    // A modal dialog is shown once its Init is done. Left to the system it
-    // would wait for a quiet queue, which a running timer 1 never leaves.
+    // A modal dialog is shown as soon as its Init is done, not when the
+    // system's modal loop first finds its queue empty.
     if (modal)
         style |= WS_VISIBLE;
     out.Word(1);       // version

@@ -30,11 +30,22 @@ BOOL CALLBACK CloseBox(HWND window, LPARAM)
 }
 
 std::vector<int> MusicNotifications;
+DialogId ModalDialog = 0;
+int TicksWhileModal = 0;
 
 int Procedure(const WindowMessage& message)
 {
     if (message.Kind == MessageKind::MusicNotify)
         MusicNotifications.push_back(message.Code);
+    // A modal dialog running: ended as soon as it shows, or given up.
+    if (message.Kind == MessageKind::Timer && ModalDialog != 0) {
+        ++TicksWhileModal;
+        if (IsDialogVisible(ModalDialog))
+            EndModalDialog(ModalDialog, 7);
+        else if (TicksWhileModal > 2000)
+            EndModalDialog(ModalDialog, -1);
+        return 0;
+    }
     if (message.Kind == MessageKind::Timer && ++Ticks == 3) {
         // Still inside the box's own loop: it is closed from here.
         ClosedAtTick = Ticks;
@@ -112,6 +123,108 @@ TEST(Win32Surfaces, CellCopiesEqualSingleCopiesAndLinesLeaveTheirEnd)
     EXPECT_NE(SurfacePixel(many, 20, 95), MakeColour(255, 0, 0));
     for (SurfaceId surface : {source, one, many})
         DeleteSurface(surface);
+}
+
+constexpr int NameField = 10, Rows = 11, Sorted = 12, Choices = 13, Bar = 14, Tree = 15, Hidden = 16;
+const ControlTemplate TestControls[] = {
+    {ControlKind::Edit, NameField, "first", 4, 4, 80, 12, ControlBorder | ControlAutoHorizontalScroll},
+    {ControlKind::ListBox, Rows, "", 4, 20, 80, 40, ControlBorder | ControlTabStops | ControlNotify},
+    {ControlKind::ListBox, Sorted, "", 90, 20, 80, 40, ControlBorder | ControlSorted},
+    {ControlKind::ComboBox, Choices, "", 4, 64, 80, 60, ControlVerticalScroll},
+    {ControlKind::HorizontalScrollBar, Bar, "", 4, 80, 80, 10, 0},
+    {ControlKind::TreeView, Tree, "", 90, 64, 80, 40, ControlBorder},
+    {ControlKind::Static, Hidden, "hidden", 4, 96, 40, 10, ControlHidden},
+    {ControlKind::DefaultButton, 1, "OK", 4, 110, 40, 14, 0},
+    {ControlKind::Button, 2, "Cancel", 50, 110, 40, 14, 0},
+};
+const DialogTemplate TestDialog = {900, "Controls", "ＭＳ Ｐゴシック", 9, 180, 130, DialogCaption | DialogSystemMenu,
+                                   TestControls, sizeof TestControls / sizeof TestControls[0]};
+std::vector<std::string> InitSaw;
+
+int TestDialogProcedure(DialogId dialog, const DialogMessage& message)
+{
+    if (message.Kind == DialogMessageKind::Init) {
+        ModalDialog = dialog;
+        InitSaw.push_back(DialogItemText(dialog, NameField));
+        InitSaw.push_back(IsDialogVisible(dialog) ? "shown" : "not shown");
+    }
+    return 0;
+}
+
+TEST(Win32Dialogs, AModalDialogShowsWhileTimer1Runs)
+{
+    InitSaw.clear();
+    TicksWhileModal = 0;
+    StartTimer1(1);
+    const int result = RunModalDialog(TestDialog, TestDialogProcedure);
+    StopTimer1();
+    ModalDialog = 0;
+    EXPECT_EQ(result, 7);
+    // Built, then shown after its Init.
+    EXPECT_EQ(InitSaw, (std::vector<std::string>{"first", "not shown"}));
+}
+
+TEST(Win32Dialogs, ControlsKeepWhatTheGameGaveThem)
+{
+    const DialogId dialog = CreateModelessDialog(TestDialog, TestDialogProcedure);
+    ModalDialog = 0;
+    ASSERT_NE(dialog, 0);
+    EXPECT_FALSE(IsDialogVisible(dialog));  // made hidden
+    EXPECT_FALSE(IsDialogItemVisible(dialog, Hidden));
+    EXPECT_TRUE(IsDialogItemVisible(dialog, NameField));  // while its dialog is hidden
+    SetDialogItemText(dialog, NameField, "名前 name");
+    EXPECT_EQ(DialogItemText(dialog, NameField), "名前 name");
+
+    for (const char* row : {"b\t2", "a\t1"})
+        AppendListRow(dialog, Rows, row);
+    InsertListRow(dialog, Rows, 0, "c\t3");
+    EXPECT_EQ(ListRowCount(dialog, Rows), 3);
+    EXPECT_EQ(ListRow(dialog, Rows, 0), "c\t3");
+    DeleteListRow(dialog, Rows, 1);
+    EXPECT_EQ(ListRow(dialog, Rows, 1), "a\t1");
+    SelectListRow(dialog, Rows, 1);
+    EXPECT_EQ(SelectedListRow(dialog, Rows), 1);
+    SelectListRow(dialog, Rows, -1);
+    EXPECT_EQ(SelectedListRow(dialog, Rows), -1);
+
+    // A sorted list puts each row at its place, whatever index is asked.
+    for (const char* row : {"Mango", "apple", "Banana"})
+        InsertListRow(dialog, Sorted, 0, row);
+    EXPECT_EQ((std::vector<std::string>{ListRow(dialog, Sorted, 0), ListRow(dialog, Sorted, 1), ListRow(dialog, Sorted, 2)}),
+              (std::vector<std::string>{"apple", "Banana", "Mango"}));
+
+    AppendListRow(dialog, Choices, "123");
+    AppendListRow(dialog, Choices, "-45");
+    SelectListRow(dialog, Choices, 1);
+    EXPECT_EQ(SelectedListRow(dialog, Choices), 1);
+    EXPECT_EQ(DialogItemText(dialog, Choices), "-45");
+    ClearListRows(dialog, Choices);
+    EXPECT_EQ(ListRowCount(dialog, Choices), 0);
+
+    SetScrollRange(dialog, Bar, 0, 50);
+    SetScrollPosition(dialog, Bar, 70);
+    EXPECT_EQ(ScrollPosition(dialog, Bar), 50);  // held within the range
+    SetScrollPosition(dialog, Bar, 20);
+    EXPECT_EQ(ScrollPosition(dialog, Bar), 20);
+
+    const TreeItem c = InsertTreeItem(dialog, Tree, TreeTopLevel, "C:", 0, 0);
+    const TreeItem z = InsertTreeItem(dialog, Tree, TreeTopLevel, "Z:", 0, 0);
+    const TreeItem games = InsertTreeItem(dialog, Tree, c, "games", 0, 0);
+    const TreeItem apps = InsertTreeItem(dialog, Tree, c, "Apps", 0, 0);
+    EXPECT_EQ(InsertTreeItem(dialog, Tree, 99, "none", 0, 0), 0);
+    EXPECT_EQ(TreeItemChildren(dialog, Tree, TreeTopLevel), (std::vector<TreeItem>{c, z}));
+    EXPECT_EQ(TreeItemChildren(dialog, Tree, c), (std::vector<TreeItem>{apps, games}));
+    EXPECT_EQ(TreeItemParent(dialog, Tree, games), c);
+    EXPECT_EQ(TreeItemParent(dialog, Tree, c), TreeTopLevel);
+    EXPECT_EQ(TreeItemText(dialog, Tree, apps), "Apps");
+    SelectTreeItem(dialog, Tree, games);
+    EXPECT_EQ(SelectedTreeItem(dialog, Tree), games);
+
+    ShowDialog(dialog, true);
+    EXPECT_TRUE(IsDialogVisible(dialog));
+    DestroyDialog(dialog);
+    EXPECT_FALSE(DialogExists(dialog));
+    EXPECT_EQ(DialogItemText(dialog, NameField), "");
 }
 
 // The answers that hold whether or not Wine has a synthesizer: what the
