@@ -257,6 +257,8 @@ grep -q "Z:$work/play/" Kaitel.ini || fail "Kaitel.ini does not name the program
 # raises it and ends. The game number dialog, built from its template,
 # takes a number typed into it and Enter presses its default button: the
 # sheet is that number's. F1 opens the help viewer; Ctrl+X ends the game.
+# The pointer off the board, so that it marks nothing there.
+xdotool mousemove 1270 1015
 "$wine" "$exe" </dev/null >>"$work/game.log" 2>&1 &
 game=$!
 main=$(find_window '#-?[0-9]+$') || fail "the second start showed no main window"
