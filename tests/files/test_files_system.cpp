@@ -3,8 +3,8 @@
 // search with its patterns, the drives, the program's own place and the
 // code page of old files. Paths are UTF-8 with "/" as the game has them;
 // Japanese names show a build that hands them to the system in another
-// form. (Links and FIFOs, which the Windows build's library cannot make,
-// are tested in the window tier: tests/test_settings_file.cpp.)
+// form. (Links and FIFOs, which neither the Windows build's library nor
+// Wine can make, are tested in the window tier: tests/test_settings_file.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>

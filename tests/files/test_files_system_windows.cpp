@@ -1,16 +1,23 @@
-// What only Windows does to the one rewrite of a file: a file another
-// program holds open without letting it be deleted (an editor, a virus
-// scanner) cannot be renamed over. The rewrite fails then as a failed
-// rename does: the old file stays whole and no temporary file is left.
-// (Built for Windows alone: other systems rename over an open file.)
+// What only Windows does: a file another program holds open without
+// letting it be deleted (an editor, a virus scanner) cannot be renamed
+// over, so the one rewrite of a file fails then as a failed rename does,
+// the old file whole and no temporary file left; and the file search
+// reports the system's own attributes. (Built for Windows alone: other
+// systems rename over an open file and have no such attributes.)
+#include <windows.h>
+// The system's macro, before the game's ReplaceFile is declared.
+#undef ReplaceFile
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -46,6 +53,52 @@ TEST(SystemFilesOnWindows, FileHeldOpenIsNotReplaced)
     std::ifstream file(Native(path), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "new");
     file.close();
+    std::filesystem::remove_all(folder);
+}
+
+// The folder tree shows a folder whose attributes are FileDirectory alone:
+// the bits must be the system's, and the ones it does not know dropped.
+TEST(SystemFilesOnWindows, SearchReportsTheSystemsAttributes)
+{
+    std::random_device random;
+    std::filesystem::path folder;
+    do
+        folder = std::filesystem::temp_directory_path() / ("kaitel-attributes-" + std::to_string(random()));
+    while (!std::filesystem::create_directory(folder));
+    const struct {
+        const char* Name;
+        bool Folder;
+        DWORD Set;
+        unsigned Expected;
+    } cases[] = {
+        {"plain", true, 0, FileDirectory},
+        {"archived", true, FILE_ATTRIBUTE_ARCHIVE, FileDirectory},
+        {"hidden", true, FILE_ATTRIBUTE_HIDDEN, FileDirectory | FileHidden},
+        {"system", true, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FileDirectory | FileHidden | FileSystem},
+        {"file", false, FILE_ATTRIBUTE_ARCHIVE, 0},
+        {"hidden file", false, FILE_ATTRIBUTE_HIDDEN, FileHidden},
+        // (Wine keeps no read-only attribute on a folder: a file has it here.)
+        {"read-only file", false, FILE_ATTRIBUTE_READONLY, FileReadOnly},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path path = folder / c.Name;
+        if (c.Folder)
+            std::filesystem::create_directory(path);
+        else
+            std::ofstream(path) << "x";
+        if (c.Set) {
+            ASSERT_TRUE(SetFileAttributesW(path.c_str(), c.Set)) << c.Name;
+        }
+    }
+    const std::u8string generic = folder.generic_u8string();
+    const std::vector<FoundFile> found = FindFiles(std::string(generic.begin(), generic.end()) + "/*.*");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto file = std::find_if(found.begin(), found.end(), [&c](const FoundFile& f) { return f.Name == c.Name; });
+        ASSERT_NE(file, found.end());
+        EXPECT_EQ(file->Attributes, c.Expected);
+        SetFileAttributesW((folder / c.Name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
     std::filesystem::remove_all(folder);
 }
 
