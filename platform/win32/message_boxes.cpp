@@ -9,6 +9,9 @@
 
 #include "platform/hook_seams.h"
 
+#include <objbase.h>
+#include <shobjidl.h>
+
 using namespace Win32Internal;
 
 namespace {
@@ -187,6 +190,70 @@ std::string HelpDocumentPath(const std::string& asked)
     return std::string();
 }
 
+// The file dialog of the shell, which offers places of the caller's own
+// in its side panel: used when the request has places. Answers false in
+// shown when the system has no such dialog, and the older one is shown.
+bool ShowShellFileDialog(FileDialogRequest& request, bool& shown)
+{
+    shown = false;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    IFileDialog* dialog = nullptr;
+    bool chosen = false;
+    if (SUCCEEDED(CoCreateInstance(request.Save ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr,
+                                   CLSCTX_INPROC_SERVER, request.Save ? IID_IFileSaveDialog : IID_IFileOpenDialog,
+                                   reinterpret_cast<void**>(&dialog))) &&
+        dialog) {
+        shown = true;
+        const std::wstring name = Wide(request.FilterName + " (" + request.FilterPattern + ")");
+        const std::wstring pattern = Wide(request.FilterPattern);
+        const COMDLG_FILTERSPEC filter{name.c_str(), pattern.c_str()};
+        dialog->SetFileTypes(1, &filter);
+        FILEOPENDIALOGOPTIONS options = 0;
+        dialog->GetOptions(&options);
+        // Never asks before overwriting, never opens a missing file.
+        options = (options & ~FILEOPENDIALOGOPTIONS(FOS_OVERWRITEPROMPT)) | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR |
+                  FOS_PATHMUSTEXIST;
+        if (!request.Save)
+            options |= FOS_FILEMUSTEXIST;
+        dialog->SetOptions(options);
+        IShellItem* folder = nullptr;
+        if (!request.InitialFolder.empty() &&
+            SUCCEEDED(SHCreateItemFromParsingName(SystemPath(request.InitialFolder).c_str(), nullptr,
+                                                  IID_IShellItem, reinterpret_cast<void**>(&folder)))) {
+            dialog->SetFolder(folder);
+            folder->Release();
+        }
+        for (const std::string& place : request.Places) {
+            IShellItem* item = nullptr;
+            if (SUCCEEDED(SHCreateItemFromParsingName(SystemPath(place).c_str(), nullptr, IID_IShellItem,
+                                                      reinterpret_cast<void**>(&item)))) {
+                dialog->AddPlace(item, FDAP_TOP);
+                item->Release();
+            }
+        }
+        if (!request.FileName.empty()) {
+            std::string file = request.FileName;
+            const size_t slash = file.find_last_of("/\\");
+            dialog->SetFileName(Wide(slash == std::string::npos ? file : file.substr(slash + 1)).c_str());
+        }
+        IShellItem* result = nullptr;
+        wchar_t* path = nullptr;
+        if (SUCCEEDED(dialog->Show(MainWindow().Window)) && SUCCEEDED(dialog->GetResult(&result)) && result &&
+            SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path && *path) {
+            request.FileName = GamePath(std::wstring(path));
+            chosen = true;
+        }
+        if (path)
+            CoTaskMemFree(path);
+        if (result)
+            result->Release();
+        dialog->Release();
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return chosen;
+}
+
 }  // namespace
 
 HICON Win32Internal::ProgramIconHandle(bool large)
@@ -212,6 +279,12 @@ bool ShowFileDialog(FileDialogRequest& request)
     bool answered = false;
     if (HookSeams::AnswerFileDialog && HookSeams::AnswerFileDialog(request, answered))
         return answered;
+    if (!request.Places.empty()) {
+        bool shown = false;
+        const bool chosen = ShowShellFileDialog(request, shown);
+        if (shown)
+            return chosen;
+    }
     // "Name (pattern)\0pattern\0\0"
     std::wstring filter = Wide(request.FilterName + " (" + request.FilterPattern + ")");
     filter.push_back(L'\0');
