@@ -267,7 +267,10 @@ second=$!
 for _ in $(seq 200); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$second" 2>/dev/null && { kill "$second"; fail "a start beside a running game did not end"; }
 [ "$(xdotool search --onlyvisible --name '#-?[0-9]+$' | wc -l)" -eq 1 ] || fail "a start beside a running game opened a window"
-(cd "$work/reference" && rm -f Kaitel.ini && "$reference" 12345 "$work/reference/chosen") || fail "reference_board failed"
+(cd "$work/reference" && rm -f Kaitel.ini &&
+  "$reference" 12345 "$work/reference/chosen" "bitmap:$native/data/tiles/michi.bmp") || fail "reference_board failed"
+differs_from() { ! cmp -s "$work/reference/$1.ppm" "$work/reference/$2.ppm"; }
+differs_from chosen-0 chosen-1 || fail "the reference's michi tiles changed nothing"
 windows_shown() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 before=$(windows_shown)
 keys_to "$main" ctrl+g
@@ -280,6 +283,18 @@ for _ in $(seq 100); do xdotool getwindowname "$main" | grep -q '#12345$' && bre
 xdotool getwindowname "$main" | grep -q '#12345$' || fail "the game number dialog did not start game 12345"
 cp "$work/reference/chosen-0.ppm" "$work/reference/board-chosen.ppm"
 expect_board chosen "game 12345 from the game number dialog"
+# The Bitmap command's dialog (the shell's, with tiles/ as a place) takes
+# the pipe tiles by a name typed relative to the folder it opens in (Wine
+# finds the names without regard to case).
+keys_to "$main" alt+f
+xdotool key Down Down Down Return
+dialog=$(find_window '^Open$') || fail "File > Bitmap showed no file dialog"
+sleep 0.5
+type_to "$dialog" '..\unpacked\kaitel32\data\tiles\michi.bmp'
+xdotool key Return
+cp "$work/reference/chosen-1.ppm" "$work/reference/board-michi.ppm"
+read -r _ left top width height < <(cd "$work/reference" && "$reference" 12345 plan "bitmap:$native/data/tiles/michi.bmp" | grep '^board')
+expect_board michi "the pipe tiles from File > Bitmap"
 keys_to "$main" F1
 help=$(find_window '^Kaitel32 Help$') || fail "F1 opened no help viewer"
 # The viewer stands for a help program of its own: closed by its own keys.

@@ -8,10 +8,11 @@
 //   reference_board <game number> <image prefix> [step...]
 //   steps: move:X:Y  left:X:Y  right:X:Y  key:CODE (a board key)
 //          ctrl:LETTER (an accelerator)  save:PATH  open:PATH (Ctrl+S and
-//          Ctrl+O with the file dialog answered by PATH)  exit
-//   reference_board <game number> plan
-//     prints the board's rectangle, the cell size and the client position
-//     of a cell whose group has two or more tiles
+//          Ctrl+O with the file dialog answered by PATH)  bitmap:PATH (the
+//          Bitmap command, its dialog answered by PATH)  exit
+//   reference_board <game number> plan [step...]
+//     after the steps, prints the board's rectangle, the cell size and the
+//     client position of a cell whose group has two or more tiles
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "resources/resources.h"
 #include "window/board_view.h"
 #include "window/presenter.h"
 #include "window/shell.h"
@@ -94,6 +96,38 @@ int Plan()
     return 1;
 }
 
+// One step of the player's; false for a step it does not know.
+bool RunStep(const std::string& step)
+{
+    int x = 0, y = 0;
+    if (std::sscanf(step.c_str(), "move:%d:%d", &x, &y) == 2) {
+        MainWindowProcedure(Message(MessageKind::MouseMove, x, y));
+    } else if (std::sscanf(step.c_str(), "left:%d:%d", &x, &y) == 2) {
+        MainWindowProcedure(Message(MessageKind::LeftButtonUp, x, y));
+    } else if (std::sscanf(step.c_str(), "right:%d:%d", &x, &y) == 2) {
+        MainWindowProcedure(Message(MessageKind::RightButtonDown, x, y));
+    } else if (std::sscanf(step.c_str(), "key:%d", &x) == 1) {
+        MainWindowProcedure(Message(MessageKind::KeyPress, 0, 0, x));
+    } else if (step.rfind("ctrl:", 0) == 0 && step.size() == 6) {
+        SendKey(step[5], true);
+    } else if (step.rfind("save:", 0) == 0 || step.rfind("open:", 0) == 0) {
+        QueueFileDialogAnswer(step.substr(5));
+        SendKey(step[0] == 's' ? 'S' : 'O', true);
+    } else if (step.rfind("bitmap:", 0) == 0) {
+        QueueFileDialogAnswer(step.substr(7));
+        WindowMessage command = Message(MessageKind::Command);
+        command.Id = CmdBitmap;
+        MainWindowProcedure(command);
+    } else {
+        return false;
+    }
+    Settle();
+    if (std::getenv("REFERENCE_TRACE"))
+        std::fprintf(stderr, "%s: group %d anim %d timer %d busy %d moves %d\n", step.c_str(), GroupSize(),
+                     Game.AnimState, IsTimer1Running(), Game.Busy, Game.MovePos);
+    return true;
+}
+
 int Run()
 {
     if (!StartProgram())
@@ -101,41 +135,21 @@ int Run()
     Game.Tane = Number;
     ShowHappenings(StartGame(1));
     Settle();
-    if (Arguments[0] == "plan")
-        return Plan();
+    const bool planning = Arguments[0] == "plan";
     const std::string prefix = Arguments[0];
-    if (!WriteClient(prefix + "-0.ppm"))
+    if (!planning && !WriteClient(prefix + "-0.ppm"))
         return 1;
     for (size_t i = 1; i < Arguments.size(); ++i) {
-        const std::string& step = Arguments[i];
-        int x = 0, y = 0;
-        if (step == "exit") {
+        if (Arguments[i] == "exit") {
             ExitProgram();
             return 0;
         }
-        if (std::sscanf(step.c_str(), "move:%d:%d", &x, &y) == 2)
-            MainWindowProcedure(Message(MessageKind::MouseMove, x, y));
-        else if (std::sscanf(step.c_str(), "left:%d:%d", &x, &y) == 2)
-            MainWindowProcedure(Message(MessageKind::LeftButtonUp, x, y));
-        else if (std::sscanf(step.c_str(), "right:%d:%d", &x, &y) == 2)
-            MainWindowProcedure(Message(MessageKind::RightButtonDown, x, y));
-        else if (std::sscanf(step.c_str(), "key:%d", &x) == 1)
-            MainWindowProcedure(Message(MessageKind::KeyPress, 0, 0, x));
-        else if (step.rfind("ctrl:", 0) == 0 && step.size() == 6)
-            SendKey(step[5], true);
-        else if (step.rfind("save:", 0) == 0 || step.rfind("open:", 0) == 0) {
-            QueueFileDialogAnswer(step.substr(5));
-            SendKey(step[0] == 's' ? 'S' : 'O', true);
-        } else
+        if (!RunStep(Arguments[i]))
             return 2;
-        Settle();
-        if (std::getenv("REFERENCE_TRACE"))
-            std::fprintf(stderr, "%s: group %d anim %d timer %d busy %d moves %d\n", step.c_str(), GroupSize(),
-                         Game.AnimState, IsTimer1Running(), Game.Busy, Game.MovePos);
-        if (!WriteClient(prefix + "-" + std::to_string(i) + ".ppm"))
+        if (!planning && !WriteClient(prefix + "-" + std::to_string(i) + ".ppm"))
             return 1;
     }
-    return 0;
+    return planning ? Plan() : 0;
 }
 
 }  // namespace
