@@ -62,6 +62,17 @@ std::string DataDirectory()
     return executable.substr(0, slash + 1) + "data/";
 }
 
+// The Windows build shows the game's own texts; the translations are the
+// Qt backend's (its Linguist files).
+std::string TranslateText(const std::string& text)
+{
+    return text;
+}
+
+// A desktop entry is a Linux launcher's; Windows ties a window to its
+// program by the executable itself.
+void SetDesktopEntryName(const std::string&) {}
+
 std::string CurrentDirectoryPath()
 {
     return WorkingFolder();

@@ -371,10 +371,10 @@ void SetAccelerators(const AcceleratorEntry* table, size_t count)
         const AcceleratorEntry& entry = table[i];
         // The contract numbers its keys as the system's virtual keys.
         const bool letterOrDigit = (entry.Key >= 'A' && entry.Key <= 'Z') || (entry.Key >= '0' && entry.Key <= '9');
-        if (!letterOrDigit && entry.Key != KeyEscape && entry.Key != KeyF1)
+        if (!letterOrDigit && entry.Key != KeyEscape && entry.Key != KeyF1 && entry.Key != KeyF2)
             continue;
         ACCEL accel{};
-        accel.fVirt = BYTE(FVIRTKEY | (entry.Control ? FCONTROL : 0));
+        accel.fVirt = BYTE(FVIRTKEY | (entry.Control ? FCONTROL : 0) | (entry.Shift ? FSHIFT : 0));
         accel.key = WORD(entry.Key);
         accel.cmd = WORD(entry.Command);
         entries.push_back(accel);
