@@ -153,7 +153,7 @@ read -r _ gx gy gsize < <(grep '^group' <<<"$plan")
 # The keyboard plays the same group: the first key shows the cursor on the
 # pointer's cell (on the bottom row, where the plan looks first), Up and
 # Down step away and back, Space removes it.
-steps=(ctrl:M move:$gx:$gy left:$gx:$gy right:$gx:$gy key:39 key:38 key:40 key:32 save:saved.ktl open:saved.ktl exit)
+steps=(ctrl:M move:$gx:$gy left:$gx:$gy right:$gx:$gy key:39 key:38 key:40 key:32 ctrl:Z ctrlshift:Z save:saved.ktl open:saved.ktl exit)
 (cd "$work/reference" && rm -f Kaitel.ini && "$reference" "$number" "$work/reference/board" "${steps[@]}") ||
   fail "reference_board failed"
 
@@ -165,6 +165,8 @@ differs 2 3 || fail "the reference's click removed nothing"
 differs 3 4 || fail "the reference's undo changed nothing"
 differs 5 6 || fail "the reference's Up key moved nothing"
 differs 7 8 || fail "the reference's Space removed nothing"
+differs 8 9 || fail "the reference's Ctrl+Z undid nothing"
+differs 9 10 || fail "the reference's Ctrl+Shift+Z redid nothing"
 
 shot="$work/shot.ppm"
 offset=
@@ -221,6 +223,11 @@ keys_to "$main" Down
 expect_board 7 "the Down key"
 keys_to "$main" space
 expect_board 8 "Space"
+# The undo and redo keys of today's desktops, beside Ctrl+U and Ctrl+R.
+keys_to "$main" ctrl+z
+expect_board 9 "Ctrl+Z"
+keys_to "$main" ctrl+shift+z
+expect_board 10 "Ctrl+Shift+Z"
 
 # Save and open through the file dialogs, a name typed into each.
 keys_to "$main" ctrl+s
@@ -235,7 +242,7 @@ keys_to "$main" ctrl+o
 dialog=$(find_window '^Open$') || fail "Ctrl+O showed no open dialog"
 type_to "$dialog" saved.ktl
 keys_to "$dialog" Return
-expect_board 10 "the game opened through Ctrl+O"
+expect_board 12 "the game opened through Ctrl+O"
 xdotool getwindowname "$main" | grep -q 'saved' || fail "the caption does not name the opened file"
 
 # The close box's keys end the game, which writes its settings.

@@ -7,6 +7,7 @@
 //
 //   reference_board <game number> <image prefix> [step...]
 //   steps: move:X:Y  left:X:Y  right:X:Y  key:CODE (a board key)
+//          ctrl:K  ctrlshift:K (an accelerator)
 //          ctrl:LETTER (an accelerator)  save:PATH  open:PATH (Ctrl+S and
 //          Ctrl+O with the file dialog answered by PATH)  bitmap:PATH (the
 //          Bitmap command, its dialog answered by PATH)  exit
@@ -110,6 +111,8 @@ bool RunStep(const std::string& step)
         MainWindowProcedure(Message(MessageKind::KeyPress, 0, 0, x));
     } else if (step.rfind("ctrl:", 0) == 0 && step.size() == 6) {
         SendKey(step[5], true);
+    } else if (step.rfind("ctrlshift:", 0) == 0 && step.size() == 11) {
+        SendKey(step[10], true, true);
     } else if (step.rfind("save:", 0) == 0 || step.rfind("open:", 0) == 0) {
         QueueFileDialogAnswer(step.substr(5));
         SendKey(step[0] == 's' ? 'S' : 'O', true);
