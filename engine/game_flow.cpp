@@ -111,7 +111,16 @@ Happenings UndoMove()
     // Undo rebuilds the sheet from its seed (or its saved file) and replays
     // every move but the last, silently: nothing is recorded or drawn. The
     // replay starts at the latest checkpoint of that sheet and history.
+    const bool loadedGame = Game.HasLoadedGame;
     GenerateSheet(1, happened);
+    if (loadedGame && !Game.HasLoadedGame) {
+        // The opened saved game's file is refused now: its message has been
+        // shown and a new game started in its place (no moves, nothing to
+        // redo). None of the old history belongs to that sheet.
+        Game.ReplayFlag = 0;
+        Game.Busy = 0;
+        return happened;
+    }
     const int32_t replayed = Game.MovePos - 1 < MoveHistoryCapacity ? Game.MovePos - 1 : MoveHistoryCapacity;
     ReplayHistory(replayed);
     Game.ReplayFlag = 0;

@@ -8,41 +8,20 @@
 namespace {
 
 // A group can cover the whole largest sheet, far deeper than the call stack
-// would allow, so the depth-first fill keeps its own stack. One frame stands
-// for one pending call: the cell, the mask it was reached with, and which of
-// its four neighbours comes next (up, down, left, then right).
-struct FloodFrame {
+// would allow, so the fill keeps its own stack of seeds. It fills a column's
+// run at a time (a column's cells lie side by side in memory) and seeds the
+// runs it touches in the columns beside it. Only the first cell of each
+// touching run is seeded, and every seed stands for an unmarked cell beside
+// a cell of the run just filled, so a cell is seeded at most once from each
+// side: twice the cells bound the stack.
+struct FloodSeed {
     int16_t X, Y;
-    uint8_t Mask;
-    uint8_t Next;
 };
+FloodSeed FloodSeeds[2 * MaxSheetColumns * MaxSheetRows + 1];
 
-// Every frame but the first belongs to a cell just marked, so the number of
-// cells bounds the depth.
-FloodFrame FloodStack[MaxSheetColumns * MaxSheetRows + 1];
-
-// The cells of the old group's box as they were before its mark was taken
-// off, so that the window redraws exactly the cells that lost it.
-SheetSnapshot MarkSnapshot;
-
-void MarkNeighbour(int x, int y)
-{
-    CellAt(x, y) |= MarkFlag;
-    CellBox& box = Game.MarkBox;
-    if (x < box.MinX)
-        box.MinX = x;
-    if (x > box.MaxX)
-        box.MaxX = x;
-    if (y < box.MinY)
-        box.MinY = y;
-    if (y > box.MaxY)
-        box.MaxY = y;
-    ++GroupSize();
-}
-
-// The neighbour (nx, ny) joins the group when it is unmarked and, on a Michi
-// sheet, its mask points back (wanted), or, on a colour sheet, its byte is
-// exactly the kind (which also rules out marked cells).
+// The neighbour joins the group when it is unmarked and, on a Michi sheet,
+// the cell's mask points to it and its mask points back, or, on a colour
+// sheet, its byte is exactly the kind (which also rules out marked cells).
 template <bool Michi>
 bool Joins(uint8_t from, uint8_t neighbour, uint8_t towards, uint8_t back, uint8_t kind)
 {
@@ -52,70 +31,92 @@ bool Joins(uint8_t from, uint8_t neighbour, uint8_t towards, uint8_t back, uint8
         return neighbour == kind;
 }
 
-// The fill visits the neighbours up, down, left and right in this order and
-// goes right without a new frame, the way the game has always walked a
-// group; the marked set, GroupSize and MarkBox are the same for any order.
+// Seeds the runs of the column beside (nx) that join the cells top..bottom
+// of the column just filled; towards and back are the masks between them.
+template <bool Michi>
+int SeedBeside(const uint8_t* column, int nx, int top, int bottom, uint8_t towards, uint8_t back, uint8_t kind,
+               int count)
+{
+    const uint8_t* beside = Game.Cells[nx];
+    bool joined = false;
+    for (int r = top; r <= bottom; ++r) {
+        const uint8_t n = beside[r];
+        const bool joins = Joins<Michi>(column[r] & KindMask, n, towards, back, kind);
+        // A joining cell just below a joining one it meets is in the same
+        // run: the run's first seed fills it.
+        if (joins && !(joined && Joins<Michi>(beside[r - 1], n, MaskDown, MaskUp, kind)))
+            FloodSeeds[count++] = {int16_t(nx), int16_t(r)};
+        joined = joins;
+    }
+    return count;
+}
+
+// Marks the group around (x, y), whose cell is already marked and counted;
+// `mask` is its kind (colour) or its mask (Michi), its value's low nibble. Which cells join does not
+// depend on the order of the walk, so the marked set, GroupSize and MarkBox
+// are those of any fill.
 template <bool Michi>
 void Flood(int32_t x, int32_t y, uint8_t mask)
 {
     const int width = Game.SheetSizeX;
     const int height = Game.SheetSizeY;
-    const uint8_t kind = mask;
-    int depth = 0;
-    FloodStack[depth++] = {int16_t(x), int16_t(y), mask, 0};
-    while (depth > 0) {
-        FloodFrame& frame = FloodStack[depth - 1];
-        const int cx = frame.X;
-        const int cy = frame.Y;
-        const uint8_t m = frame.Mask;
-        switch (frame.Next) {
-        case 0:
-            frame.Next = 1;
-            if (cy > 0) {
-                uint8_t n = CellAt(cx, cy - 1);
-                if (Joins<Michi>(m, n, MaskUp, MaskDown, kind)) {
-                    MarkNeighbour(cx, cy - 1);
-                    FloodStack[depth++] = {int16_t(cx), int16_t(cy - 1), n, 0};
-                    continue;
-                }
-            }
-            [[fallthrough]];
-        case 1:
-            frame.Next = 2;
-            if (cy < height - 1) {
-                uint8_t n = CellAt(cx, cy + 1);
-                if (Joins<Michi>(m, n, MaskDown, MaskUp, kind)) {
-                    MarkNeighbour(cx, cy + 1);
-                    FloodStack[depth++] = {int16_t(cx), int16_t(cy + 1), n, 0};
-                    continue;
-                }
-            }
-            [[fallthrough]];
-        case 2:
-            frame.Next = 3;
-            if (cx > 0) {
-                uint8_t n = CellAt(cx - 1, cy);
-                if (Joins<Michi>(m, n, MaskLeft, MaskRight, kind)) {
-                    MarkNeighbour(cx - 1, cy);
-                    FloodStack[depth++] = {int16_t(cx - 1), int16_t(cy), n, 0};
-                    continue;
-                }
-            }
-            [[fallthrough]];
-        default:
-            if (cx < width - 1) {
-                uint8_t n = CellAt(cx + 1, cy);
-                if (Joins<Michi>(m, n, MaskRight, MaskLeft, kind)) {
-                    MarkNeighbour(cx + 1, cy);
-                    // The rightward step reuses the frame, as a loop would.
-                    frame = {int16_t(cx + 1), int16_t(cy), n, 0};
-                    continue;
-                }
-            }
-            --depth;
+    const uint8_t kind = mask;  // colour sheets: the byte a joining cell holds
+    CellBox& box = Game.MarkBox;
+    int32_t added = 0;
+    int count = 0;
+    FloodSeeds[count++] = {int16_t(x), int16_t(y)};
+    bool first = true;
+    while (count > 0) {
+        const FloodSeed seed = FloodSeeds[--count];
+        const int cx = seed.X;
+        uint8_t* column = Game.Cells[cx];
+        const int32_t before = added;
+        if (!first) {
+            // Filled since it was seeded, from another side.
+            if (IsMarked(column[seed.Y]))
+                continue;
+            column[seed.Y] |= MarkFlag;
+            ++added;
         }
+        first = false;
+        int top = seed.Y;
+        int bottom = seed.Y;
+        const uint8_t seedMask = column[seed.Y] & KindMask;
+        uint8_t from = seedMask;
+        while (top > 0 && Joins<Michi>(from, column[top - 1], MaskUp, MaskDown, kind)) {
+            from = column[top - 1];
+            column[--top] |= MarkFlag;
+            ++added;
+        }
+        from = seedMask;
+        while (bottom < height - 1 && Joins<Michi>(from, column[bottom + 1], MaskDown, MaskUp, kind)) {
+            from = column[bottom + 1];
+            column[++bottom] |= MarkFlag;
+            ++added;
+        }
+        // The box grows by the cells marked here (the first cell alone
+        // was in it already).
+        if (added != before) {
+            if (cx < box.MinX)
+                box.MinX = cx;
+            if (cx > box.MaxX)
+                box.MaxX = cx;
+            if (top < box.MinY)
+                box.MinY = top;
+            if (bottom > box.MaxY)
+                box.MaxY = bottom;
+        }
+        if (cx > 0)
+            count = SeedBeside<Michi>(column, cx - 1, top, bottom, MaskLeft, MaskRight, kind, count);
+        if (cx < width - 1)
+            count = SeedBeside<Michi>(column, cx + 1, top, bottom, MaskRight, MaskLeft, kind, count);
     }
+    GroupSize() += added;
 }
+
+// The cells of the old group's box as they were before its mark was taken
+// off, so that the window redraws exactly the cells that lost it.
+SheetSnapshot MarkSnapshot;
 
 bool InsideSheet(int x, int y)
 {

@@ -317,36 +317,48 @@ TEST(PlatformSurfaces, OverlappingCopyWithinOneSurfaceMovesTheOriginalPixels)
 }
 
 // A batch of copies must leave exactly what the same copies one by one
-// leave: every cell size the board uses and one it does not, cells inside,
-// cut by either surface's edges, and wholly outside.
+// leave: every cell size the board uses and one it does not, square cells
+// and taller ones, cells inside, cut by either surface's edges, and wholly
+// outside, and columns of cells going down as the board sends them, one
+// overlapping the cell above and one running off the bottom.
 TEST(PlatformSurfaces, BatchedCellsCopyAsSingleCopiesDo)
 {
     SurfaceId source = PatternSurface(70, 40);
     for (const int size : {4, 8, 16, 32, 5}) {
-        SCOPED_TRACE(size);
-        const std::vector<CellCopy> copies = {
-            {0, 0, size, 0},
-            {size, 2 * size > 40 - size ? 0 : size, 2 * size, 0},
-            {-size / 2, 3, 0, size / 2},                 // past the destination's left
-            {50 - size / 2, 30 - size / 2, 3, 4},        // past its right and bottom
-            {7, 9, 70 - size / 2, 40 - size / 2},        // past the source's right and bottom
-            {11, 1, -3, -2},                             // before the source's origin
-            {100, 100, 0, 0},                            // outside
-            {INT_MIN, INT_MAX, INT_MAX, INT_MIN},        // absurd
-        };
-        SurfaceId one = CreateSurface(50, 30), batch = CreateSurface(50, 30);
-        FillSurfaceRect(one, 0, 0, 50, 30, MakeColour(1, 2, 3));
-        FillSurfaceRect(batch, 0, 0, 50, 30, MakeColour(1, 2, 3));
-        for (const CellCopy& c : copies)
-            CopySurfaceRect(one, c.DestinationX, c.DestinationY, size, size, source, c.SourceX, c.SourceY);
-        CopySurfaceCells(batch, source, size, size, copies.data(), copies.size());
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 50; ++x)
-                ASSERT_EQ(SurfacePixel(batch, x, y), SurfacePixel(one, x, y)) << "at " << x << "," << y;
-        // Something was copied at all, so that the comparison means something.
-        EXPECT_EQ(SurfacePixel(batch, 0, 0), MakeColour(size, 0, 77));
-        DeleteSurface(one);
-        DeleteSurface(batch);
+        for (const int height : {size, size + 1}) {
+            SCOPED_TRACE(::testing::Message() << size << " x " << height);
+            const std::vector<CellCopy> copies = {
+                {30, 0, 0, 0},                               // a column...
+                {30, height, size, 0},
+                {30, 2 * height, 0, 1},
+                {30, 2 * height + height / 2, size, 2},      // ...over the cell above
+                {30 + size, 1, 1, 0},                        // the next column...
+                {30 + size, 1 + height, 2, 0},
+                {30 + size, 30 - height / 2, 3, 0},          // ...off the bottom
+                {30 + size, 30 + height, 0, 0},
+                {0, 0, size, 0},
+                {size, 2 * size > 40 - size ? 0 : size, 2 * size, 0},
+                {-size / 2, 3, 0, size / 2},                 // past the destination's left
+                {50 - size / 2, 30 - size / 2, 3, 4},        // past its right and bottom
+                {7, 9, 70 - size / 2, 40 - size / 2},        // past the source's right and bottom
+                {11, 1, -3, -2},                             // before the source's origin
+                {100, 100, 0, 0},                            // outside
+                {INT_MIN, INT_MAX, INT_MAX, INT_MIN},        // absurd
+            };
+            SurfaceId one = CreateSurface(50, 30), batch = CreateSurface(50, 30);
+            FillSurfaceRect(one, 0, 0, 50, 30, MakeColour(1, 2, 3));
+            FillSurfaceRect(batch, 0, 0, 50, 30, MakeColour(1, 2, 3));
+            for (const CellCopy& c : copies)
+                CopySurfaceRect(one, c.DestinationX, c.DestinationY, size, height, source, c.SourceX, c.SourceY);
+            CopySurfaceCells(batch, source, size, height, copies.data(), copies.size());
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 50; ++x)
+                    ASSERT_EQ(SurfacePixel(batch, x, y), SurfacePixel(one, x, y)) << "at " << x << "," << y;
+            // Something was copied at all, so that the comparison means something.
+            EXPECT_EQ(SurfacePixel(batch, 0, 0), MakeColour(size, 0, 77));
+            DeleteSurface(one);
+            DeleteSurface(batch);
+        }
     }
     CopySurfaceCells(WindowSurface + 12345, source, 4, 4, nullptr, 3);  // nothing to copy: harmless
     DeleteSurface(source);
@@ -507,8 +519,12 @@ TEST(PlatformSurfaces, BatchedCellsShowOnScreen)
     ProcessPendingEvents();
     SurfaceId source = PatternSurface(8, 8);
     const CellCopy copies[] = {{10, 10, 0, 0}, {250, 150, 4, 4}};
+    // A column of cells, as the board sends them: its whole length is shown.
+    const CellCopy column[] = {{100, 20, 0, 0}, {100, 24, 4, 4}};
     Received.clear();
     CopySurfaceCells(WindowSurface, source, 4, 4, copies, 2);
+    ProcessPendingEvents();
+    CopySurfaceCells(WindowSurface, source, 4, 4, column, 2);
     ProcessPendingEvents();
     EXPECT_TRUE(TakeMessages(MessageKind::Paint).empty());
     // What the screen holds, not a fresh rendering of the widgets.
@@ -517,6 +533,8 @@ TEST(PlatformSurfaces, BatchedCellsShowOnScreen)
     EXPECT_EQ(screen.pixel(10, menuHeight + 10) & 0xFFFFFF, MakeColour(0, 0, 77));
     EXPECT_EQ(screen.pixel(253, menuHeight + 153) & 0xFFFFFF, MakeColour(7, 7, 77));
     EXPECT_EQ(screen.pixel(254, menuHeight + 154) & 0xFFFFFF, MakeColour(9, 9, 9));
+    EXPECT_EQ(screen.pixel(100, menuHeight + 20) & 0xFFFFFF, MakeColour(0, 0, 77));
+    EXPECT_EQ(screen.pixel(103, menuHeight + 27) & 0xFFFFFF, MakeColour(7, 7, 77));
     DeleteSurface(source);
 }
 

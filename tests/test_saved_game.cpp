@@ -22,6 +22,7 @@
 #include "engine/game_state.h"
 #include "engine/marking.h"
 #include "engine/moves.h"
+#include "engine/options.h"
 #include "files/file_dialog_record.h"
 #include "files/saved_game.h"
 #include "window/saved_game_commands.h"
@@ -678,6 +679,68 @@ TEST_F(SavedGame, RestartsOfAnOpenedGameStartFromTheOpenedSheet)
     ProcessPendingEvents();
     EXPECT_EQ(SheetRows(), afterOne);
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+// The opened file damaged since it was opened, so that it would be refused
+// now: Undo takes back the move on the sheet that was opened, without a
+// message (the rules' own answer to a refusal, a new game, is tested with
+// the rules).
+TEST_F(SavedGame, UndoOnAFileDamagedSinceItWasOpenedKeepsTheOpenedSheet)
+{
+    SaveAs(Path("changed.ktl"));
+    TakeMessageBoxLog();
+    OpenFile(Path("changed.ktl"));
+    PlayLargestGroup();
+    const std::vector<std::string> afterOne = SheetRows();
+    PlayLargestGroup();
+    ASSERT_EQ(Game.MovePos, 2);
+    WriteBytes(Path("changed.ktl"), KtlText("(null)", "32", "0", PlainRows(7, 6)));
+    SendKey('U', true);
+    ProcessPendingEvents();
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(Game.MovePos, 1);
+    EXPECT_EQ(SheetRows(), afterOne);
+    EXPECT_EQ(MainCaption(), "Irodama changed.ktl");
+    EXPECT_EQ(MoveCounterText().substr(0, 5), "1(2) ");
+    EXPECT_TRUE(IsToolbarButtonEnabled(CmdRedo));
+}
+
+// A sheet of path digits refused for want of path tiles leaves the file's
+// size and cell size to the new game: the window and the ticks fit them as
+// they fit the same sheet opened without the digit.
+TEST_F(SavedGame, ASheetRefusedForItsTilesStillFitsTheWindow)
+{
+    const struct {
+        const char* cellSize;
+        int columns, rows, cellCommand;
+    } cases[] = {
+        {"32", 8, 6, CmdCellNormal},       // smaller than the window
+        {"8", 100, 80, CmdCellVerySmall},  // larger
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cellSize);
+        std::vector<std::string> rows = PlainRows(c.columns, c.rows);
+        NewNumberedGame(4711);
+        WriteBytes(Path("fits.ktl"), KtlText("(null)", c.cellSize, "0", rows));
+        OpenFile(Path("fits.ktl"));
+        ASSERT_TRUE(Game.HasLoadedGame);
+        const PlatformSize window = MainWindowSize(), client = ClientSize();
+
+        NewNumberedGame(4711);
+        rows[1][2] = 'c';
+        WriteBytes(Path("fits.ktl"), KtlText("(null)", c.cellSize, "0", rows));
+        OpenFile(Path("fits.ktl"), 1);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Kaitel32-Error: 正しいBitmapファイルがありません"});
+        EXPECT_FALSE(Game.HasLoadedGame);
+        EXPECT_EQ(Game.SheetSizeX, c.columns);
+        EXPECT_EQ(Game.SheetSizeY, c.rows);
+        EXPECT_EQ(MainWindowSize().Width, window.Width);
+        EXPECT_EQ(MainWindowSize().Height, window.Height);
+        EXPECT_EQ(ClientSize().Width, client.Width);
+        EXPECT_EQ(ClientSize().Height, client.Height);
+        EXPECT_EQ(Options.CellSize, Game.CellSize);
+        EXPECT_TRUE(IsMenuCommandChecked(c.cellCommand));
+    }
 }
 
 TEST_F(SavedGame, UndoOnAnOpenedGameKeepsTheCellSizeAndTiles)

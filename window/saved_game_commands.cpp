@@ -56,6 +56,18 @@ std::string WithKtlExtension(const std::string& path)
     return path.substr(0, end) + ".ktl";
 }
 
+// The cell size and kind ticks and the window made to fit the sheet of the
+// file just taken.
+void FitWindowToOpenedSheet(const OpenedSheetHead& sheet)
+{
+    Options.CellSize = Game.CellSize;
+    if (Game.CellNo > Game.MaxKinds)
+        Game.CellNo = Game.MaxKinds;
+    Options.Kinds = KindCountItem(Game.CellNo) != 0 ? Game.CellNo : 0;
+    ShowOptionTicks();
+    SetSheetSize(sheet.Width, sheet.Height);
+}
+
 }  // namespace
 
 OpenedGame OpenGameFile()
@@ -93,16 +105,15 @@ OpenedGame OpenSavedGame(const std::string& path)
         FileDialogRecord.FileName = "dummyfile";
         LoadChosenTiles();
         ForgetWaitingSheet();
+        // The new game is of the file's size and cell size, which the sheet
+        // has taken already: the menus and the window fit it, as they fit an
+        // opened sheet.
+        FitWindowToOpenedSheet(sheet);
         return OpenedGame::NewGame;
     }
 
     LoadRecordTables();
-    Options.CellSize = Game.CellSize;
-    if (Game.CellNo > Game.MaxKinds)
-        Game.CellNo = Game.MaxKinds;
-    Options.Kinds = KindCountItem(Game.CellNo) != 0 ? Game.CellNo : 0;
-    ShowOptionTicks();
-    SetSheetSize(sheet.Width, sheet.Height);
+    FitWindowToOpenedSheet(sheet);
     if (change == TileChange::NewGame) {
         // A tile set of other rules than the file's sheet: a new game of
         // the new tiles, as a change of tile set always starts one.

@@ -192,8 +192,14 @@ protected:
             painter.drawImage(shown.topLeft(), Parts.BackBuffer, shown);
         if (!Painted) {
             Painted = true;
-            // Once this paint has reached the screen.
-            QTimer::singleShot(0, [] { RunAfterFirstPaintSteps(); });
+            // Once this paint has reached the screen: the timer comes before
+            // the event loop hands the window system what was drawn, so the
+            // drawing is sent (and the server has taken it) before the steps,
+            // which may load the audio library, hold the loop up.
+            QTimer::singleShot(0, [] {
+                QGuiApplication::sync();
+                RunAfterFirstPaintSteps();
+            });
         }
     }
 

@@ -114,12 +114,16 @@ std::vector<QRect> WrappingMenuBar::Layout(int width) const
     const int vertical = style()->pixelMetric(QStyle::PM_MenuBarVMargin, nullptr, this);
     const int spacing = style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this);
     QList<QAction*> items = actions();
-    std::vector<QSize> sizes;
-    int rowHeight = 0;
-    for (QAction* action : items) {
-        sizes.push_back(ItemSize(action));
-        rowHeight = std::max(rowHeight, sizes.back().height());
+    if (!ItemSizesKnown || ItemSizes.size() != size_t(items.size())) {
+        ItemSizes.clear();
+        for (QAction* action : items)
+            ItemSizes.push_back(ItemSize(action));
+        ItemSizesKnown = true;
     }
+    const std::vector<QSize>& sizes = ItemSizes;
+    int rowHeight = 0;
+    for (const QSize& size : sizes)
+        rowHeight = std::max(rowHeight, size.height());
     const int left = frame + horizontal + spacing;
     const int right = width - frame - horizontal;
     std::vector<QRect> rects(size_t(items.size()));
@@ -583,6 +587,7 @@ void WrappingMenuBar::focusOutEvent(QFocusEvent* event)
 
 void WrappingMenuBar::actionEvent(QActionEvent* event)
 {
+    ItemSizesKnown = false;
     QAction* action = event->action();
     if (event->type() == QEvent::ActionAdded) {
         // Alt and the mnemonic open the item from anywhere in the window.
@@ -610,6 +615,8 @@ void WrappingMenuBar::actionEvent(QActionEvent* event)
 
 void WrappingMenuBar::changeEvent(QEvent* event)
 {
+    // A font, a style, a screen of another density: measure again.
+    ItemSizesKnown = false;
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateGeometry();
     QWidget::changeEvent(event);

@@ -71,4 +71,9 @@ private:
     int Keyboard = -1;  // the item highlighted in keyboard mode
     bool Dropped = false;   // keyboard mode reached from an open menu: arrows open menus
     bool AltAlone = false;  // Alt is down with no other key since
+    // Each item's size, measured once: the layout asks for the bar's height
+    // at many widths while the window is fitted, and measuring the texts is
+    // most of it. Forgotten when an item or the bar's look changes.
+    mutable std::vector<QSize> ItemSizes;
+    mutable bool ItemSizesKnown = false;
 };

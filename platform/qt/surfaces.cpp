@@ -241,25 +241,55 @@ bool Inside(const RawSurface& surface, int x, int y, int w, int h)
 }
 
 // Cells wholly inside both surfaces, rows of a width known when compiled:
-// each row becomes a few register moves instead of a call.
-template <int Width>
-void CopyWholeCells(const RawSurface& out, const RawSurface& in, int h, const CellCopy* copies, size_t count,
-                    DrawnArea& drawn)
+// each row becomes a few register moves instead of a call. A batch comes a
+// column at a time: the bounds are checked per cell as its column's run is
+// found, and the run's area is noted once, so the copy loop does nothing
+// but copy. (Copying several columns together, to write each cache line of
+// the window in one go, measured no faster: the run's rows already stream.)
+// Square cells, the board's, also have their height known when compiled
+// (Height); 0 takes it from h.
+template <int Width, int Height>
+void CopyWholeCells(const RawSurface& out, const RawSurface& in, int cellHeight, const CellCopy* copies,
+                    size_t count, DrawnArea& drawn)
 {
-    for (size_t i = 0; i < count; ++i) {
-        const CellCopy& copy = copies[i];
-        if (!Inside(out, copy.DestinationX, copy.DestinationY, Width, h) ||
-            !Inside(in, copy.SourceX, copy.SourceY, Width, h)) {
-            CopyClipped(out, in, copy.DestinationX, copy.DestinationY, Width, h, copy.SourceX, copy.SourceY, drawn);
+    const int h = Height > 0 ? Height : cellHeight;
+    auto whole = [&](const CellCopy& copy) {
+        return Inside(out, copy.DestinationX, copy.DestinationY, Width, h) &&
+               Inside(in, copy.SourceX, copy.SourceY, Width, h);
+    };
+    size_t i = 0;
+    while (i < count) {
+        const CellCopy& first = copies[i];
+        if (!whole(first)) {
+            CopyClipped(out, in, first.DestinationX, first.DestinationY, Width, h, first.SourceX, first.SourceY, drawn);
+            ++i;
             continue;
         }
-        uint32_t* target = out.Bits + copy.DestinationY * out.Stride + copy.DestinationX;
-        const uint32_t* from = in.Bits + copy.SourceY * in.Stride + copy.SourceX;
-        for (int row = 0; row < h; ++row, target += out.Stride, from += in.Stride)
-            std::memcpy(target, from, size_t(Width) * sizeof(uint32_t));
-        drawn.Add(copy.DestinationX, copy.DestinationY, int64_t(copy.DestinationX) + Width,
-                  int64_t(copy.DestinationY) + h);
+        // The run: whole cells at the same x, each below the one before.
+        size_t end = i + 1;
+        while (end < count && copies[end].DestinationX == first.DestinationX &&
+               int64_t(copies[end].DestinationY) >= int64_t(copies[end - 1].DestinationY) + h && whole(copies[end]))
+            ++end;
+        drawn.Add(first.DestinationX, first.DestinationY, int64_t(first.DestinationX) + Width,
+                  int64_t(copies[end - 1].DestinationY) + h);
+        for (; i < end; ++i) {
+            const CellCopy& copy = copies[i];
+            uint32_t* target = out.Bits + copy.DestinationY * out.Stride + copy.DestinationX;
+            const uint32_t* from = in.Bits + copy.SourceY * in.Stride + copy.SourceX;
+            for (int row = 0; row < h; ++row, target += out.Stride, from += in.Stride)
+                std::memcpy(target, from, size_t(Width) * sizeof(uint32_t));
+        }
     }
+}
+
+template <int Width>
+void CopyCellsOfWidth(const RawSurface& out, const RawSurface& in, int h, const CellCopy* copies, size_t count,
+                      DrawnArea& drawn)
+{
+    if (h == Width)
+        CopyWholeCells<Width, Width>(out, in, h, copies, count, drawn);
+    else
+        CopyWholeCells<Width, 0>(out, in, h, copies, count, drawn);
 }
 
 void NoteDrawnArea(SurfaceId surface, const DrawnArea& drawn)
@@ -303,10 +333,10 @@ void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, con
                         copies[i].SourceY, drawn);
     } else {
         switch (w) {
-        case 4: CopyWholeCells<4>(out, in, h, copies, count, drawn); break;
-        case 8: CopyWholeCells<8>(out, in, h, copies, count, drawn); break;
-        case 16: CopyWholeCells<16>(out, in, h, copies, count, drawn); break;
-        case 32: CopyWholeCells<32>(out, in, h, copies, count, drawn); break;
+        case 4: CopyCellsOfWidth<4>(out, in, h, copies, count, drawn); break;
+        case 8: CopyCellsOfWidth<8>(out, in, h, copies, count, drawn); break;
+        case 16: CopyCellsOfWidth<16>(out, in, h, copies, count, drawn); break;
+        case 32: CopyCellsOfWidth<32>(out, in, h, copies, count, drawn); break;
         default:
             for (size_t i = 0; i < count; ++i)
                 CopyClipped(out, in, copies[i].DestinationX, copies[i].DestinationY, w, h, copies[i].SourceX,

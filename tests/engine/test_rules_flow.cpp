@@ -7,6 +7,7 @@
 #include "engine/campaign.h"
 #include "engine/game_flow.h"
 #include "engine/marking.h"
+#include "engine/move_dialog.h"
 #include "engine/moves.h"
 #include "engine/outward.h"
 #include "engine/sheet_generator.h"
@@ -113,6 +114,63 @@ TEST_F(RuleFlow, UndoReplaysToTheSameSheetAndRedoMakesTheMoveAgain)
         EXPECT_EQ(Game.Busy, 0);
     }
 }
+
+#ifndef KAITEL_WHOLE_GAME
+// Undo, or a jump back of the move dialog, regenerates an opened saved game
+// from its file. When the file is refused by then, its message is shown
+// and a new game takes its place, as when the file is refused at Open: no
+// move is left to undo or redo, and the old history is not replayed onto
+// the new sheet.
+TEST_F(RuleFlow, UndoOnARefusedSavedGameStartsANewGame)
+{
+    const struct {
+        const char* name;
+        Happenings (*step)();
+    } cases[] = {
+        {"Undo", [] { return UndoMove(); }},
+        {"a jump back to move 0", [] { return GoToMove(0); }},
+        {"a jump back to move 1", [] { return GoToMove(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseSheet(PlainTiles, 4711);
+        for (int move = 0; move < 3; ++move)
+            ASSERT_TRUE(ClickSomeGroup());
+        ASSERT_EQ(Game.MovePos, 3);
+        Game.HasLoadedGame = true;
+        Game.LoadedGamePath = "/tmp/opened.ktl";
+        RefuseLoadedSheet(true);
+        TakeMessageBoxLog();
+        EnableOutwardLog(true);
+        const Happenings happened = c.step();
+        RefuseLoadedSheet(false);
+        // The Undo's own click is shown before the question.
+        EXPECT_EQ(TakeOutwardLog(), std::vector<std::string>{"AskPlayer(SavedGameRefused) after 3"});
+        const std::vector<MessageBoxRecord> boxes = TakeMessageBoxLog();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text, "不正なKTLファイルです");
+        EXPECT_EQ(Game.MovePos, 0);
+        EXPECT_EQ(Game.MoveCount, 0);
+        EXPECT_FALSE(Game.HasLoadedGame);
+        EXPECT_NE(Game.Tane, 4711);
+        EXPECT_EQ(Game.ReplayFlag, 0);
+        EXPECT_EQ(Game.Busy, 0);
+        EXPECT_EQ(Rest(), 8 * 6) << "the new sheet, untouched by the old moves";
+        // The new game is shown, and the last word on Redo greys it.
+        EXPECT_TRUE(happened.Has(HappeningKind::SheetRenewed));
+        bool redo = true;
+        for (const Happening& h : happened.List)
+            if (h.Kind == HappeningKind::RedoChanged)
+                redo = h.Flag;
+        EXPECT_FALSE(redo);
+        EXPECT_TRUE(UndoMove().List.empty()) << "nothing left to take back";
+        EXPECT_EQ(Game.MovePos, 0);
+        ASSERT_TRUE(ClickSomeGroup()) << "the new game is played";
+        EXPECT_EQ(Game.MovePos, 1);
+        EnableOutwardLog(false);
+    }
+}
+#endif
 
 TEST_F(RuleFlow, AnAgainStartKeepsTheHistoryAndANewStartDropsIt)
 {

@@ -245,7 +245,9 @@ TEST_F(RuleMarking, AMichiNetworkBendsAroundOtherTiles)
 }
 
 // The group is the connected component of its cell under the rules; checked
-// against a plain breadth-first search on random sheets.
+// against a plain breadth-first search on random sheets: small ones, then
+// large ones of two kinds (or few crossings), whose groups wind through many
+// runs of each column.
 TEST_F(RuleMarking, GroupsMatchConnectedComponents)
 {
     uint32_t random = 99;
@@ -253,13 +255,15 @@ TEST_F(RuleMarking, GroupsMatchConnectedComponents)
         random = random * 1103515245u + 12345u;
         return int((random >> 16) % uint32_t(n));
     };
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 260; ++round) {
         const bool michi = round % 2 == 1;
-        const int width = 1 + next(12), height = 1 + next(10);
+        const bool large = round >= 200;
+        const int width = large ? 30 + next(60) : 1 + next(12);
+        const int height = large ? 20 + next(40) : 1 + next(10);
         Rows rows(height, std::string(width, '.'));
         for (auto& row : rows)
             for (char& c : row) {
-                const int v = michi ? next(16) : next(4);
+                const int v = michi ? (large && next(4) != 0 ? 15 - (1 << next(4)) : next(16)) : next(large ? 3 : 4);
                 c = v == 0 ? '.' : "0123456789ABCDEF"[v];
             }
         SetSheet(michi ? MichiTiles : PlainTiles, rows);

@@ -17,6 +17,7 @@
 namespace {
 
 bool LogEnabled = false;
+bool LoadedSheetRefused = false;
 std::vector<std::string> CallLog;
 std::deque<int> MessageBoxAnswers;
 std::vector<MessageBoxRecord> MessageBoxLog;
@@ -53,6 +54,12 @@ void ResetQuietOutward()
     CallLog.clear();
     MessageBoxAnswers.clear();
     MessageBoxLog.clear();
+    LoadedSheetRefused = false;
+}
+
+void RefuseLoadedSheet(bool refused)
+{
+    LoadedSheetRefused = refused;
 }
 
 void EnableOutwardLog(bool enabled)
@@ -130,10 +137,11 @@ void RankCampaignRecords(double averageScore, double averageRest, Happenings& sh
     Note(text, shownFirst);
 }
 
-// No saved game is ever opened without the files.
+// No saved game is ever opened without the files; a test may have its file
+// refused.
 LoadedSheetRead ReadLoadedSheet()
 {
-    return LoadedSheetRead::Unreadable;
+    return LoadedSheetRefused ? LoadedSheetRead::Refused : LoadedSheetRead::Unreadable;
 }
 
 // The rules' lines as the game has them: the stand-in has no language.

@@ -14,3 +14,8 @@ void ResetQuietOutward();
 // handed to show first ("after 5").
 void EnableOutwardLog(bool enabled);
 std::vector<std::string> TakeOutwardLog();
+
+// While set, ReadLoadedSheet answers that the opened saved game's file is
+// refused (as one changed or damaged since it was opened); otherwise that
+// it cannot be read.
+void RefuseLoadedSheet(bool refused);
