@@ -33,7 +33,7 @@ void StretchTileDib(const Dib& dib, int dx, int dy, int dw, int dh, int sx, int 
     if (dib.Block.size() < DibInfoHeaderSize || offset > dib.Block.size() || TileBitmap < 0)
         return;
     StretchDibToSurface(TileBitmap, dx, dy, dw, dh, sx, sy, sw, sh, dib.Block.data(), offset,
-                        dib.Block.data() + offset, dib.Block.size() - offset);
+                        dib.Block.data() + offset, dib.Block.size() - offset, &dib.Scaled);
 }
 
 // An Animated32 image keeps its own height after loading; it is told apart
@@ -45,10 +45,18 @@ constexpr int32_t Animated32Height = 352;
 bool LoadDibResource(int number, Dib& dib)
 {
     dib.Block.clear();
+    dib.Scaled.clear();
     BitmapResource resource = FindBitmapResource(number);
     if (resource.Data == nullptr || resource.Size < DibInfoHeaderSize)
         return false;
     dib.Block.assign(resource.Data, resource.Data + resource.Size);
+    // The drawings made for a finer screen, only where there is one.
+    if (DevicePixelPercent() > 100)
+        for (int percent : ScaledBitmapPercents) {
+            const BitmapResource scaled = FindScaledBitmapResource(number, percent);
+            if (scaled.Data != nullptr && scaled.Size >= DibInfoHeaderSize)
+                dib.Scaled.push_back({percent, std::vector<uint8_t>(scaled.Data, scaled.Data + scaled.Size)});
+        }
     return true;
 }
 
@@ -85,6 +93,7 @@ bool LoadTileBitmap(const std::string& path)
 {
     Game.Busy = 1;
     TileDib.Block.clear();
+    TileDib.Scaled.clear();
 
     TileLayout layout = NoLayout;
     if (!path.empty() && LoadDibFile(path, TileDib))
@@ -108,7 +117,7 @@ bool LoadTileBitmap(const std::string& path)
         if (TileBitmap >= 0 && offset <= scoreIcons.Block.size())
             StretchDibToSurface(TileBitmap, 0, LabelIconsTop, header.Width, header.Height, 0, 0, header.Width,
                                 header.Height, scoreIcons.Block.data(), offset, scoreIcons.Block.data() + offset,
-                                scoreIcons.Block.size() - offset);
+                                scoreIcons.Block.size() - offset, &scoreIcons.Scaled);
     }
     Game.Busy = 0;
     return true;
