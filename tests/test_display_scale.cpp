@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -390,24 +391,78 @@ TEST_F(DisplayScale, ProgramIconHasAnImageForTheRatio)
     }
 }
 
-// A player's tile image has only its own pixels: where the cell needs more
+// The name a drawing of a tile image for the ratio has beside it.
+std::string ScaledName(const std::string& path)
+{
+    const std::string ratio = Percent() % 100 == 0 ? std::to_string(Percent() / 100) : "1.5";
+    return path.substr(0, path.size() - 4) + "@" + ratio + "x.bmp";
+}
+
+Picture FileRect(const std::string& path, int sx, int sy, int sw, int sh, int w, int h)
+{
+    Dib file;
+    Picture picture{w, h, {}};
+    if (!LoadDibFile(path, file))
+        return Picture{};
+    const size_t offset = PixelOffset(file);
+    if (!DecodeDibStretched(file.Block.data(), offset, file.Block.data() + offset, file.Block.size() - offset, sx, sy,
+                            sw, sh, w, h, picture.Pixels))
+        return Picture{};
+    return picture;
+}
+
+// The shipped tile sets are files with their drawings for the ratio beside
+// them: the screen shows those at 32 pixels a cell.
+TEST_F(DisplayScale, ShippedTileSetsAreDrawnForTheRatio)
+{
+    struct Case {
+        const char* Name;
+        int Type;
+        // where kind 1 (or the cell at 0, 0) stands in the 1x file
+        bool Animated;
+    };
+    const Case cases[] = {{"michi", MichiTiles, false}, {"colour-blind", PlainTiles, false}, {"animated", AnimatedTiles, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = DataDirectory() + "tiles/" + c.Name + ".bmp";
+        UseTiles(path);
+        ASSERT_EQ(Game.TileSetType, c.Type);
+        int sx = 0, sy = 0;
+        const uint8_t value = CellAt(0, 0);
+        if (c.Type == MichiTiles) {
+            CellImageSource(value, sx, sy);
+            sx *= 32, sy *= 32;
+        } else if (c.Animated) {
+            sy = (2 * (value & KindMask) - 1) * 32;  // the kind's first selection frame
+        } else {
+            sx = (value & KindMask) * 32;
+        }
+        const std::string drawing = Percent() == 100 ? path : ScaledName(path);
+        const int edge = Device(32);
+        const Picture expected = FileRect(drawing, Device(sx), Device(sy), edge, edge, edge, edge);
+        ASSERT_FALSE(expected.Pixels.empty()) << drawing;
+        EXPECT_EQ(CountDifferent(CellOnScreen(ClientShot(), 0, 0), expected), 0);
+    }
+}
+
+// A player's tile image has only its own pixels (a drawing beside it of
+// another size than the ratio's is not one of it): where the cell needs more
 // it is grown smoothly (colours between its own, no repeated pixels), where
 // it has enough they are used as they are.
 TEST_F(DisplayScale, PlayersTileImageIsGrownSmoothlyWhereItMustBe)
 {
     if (Percent() == 100)
         GTEST_SKIP() << "nothing is grown at ratio 1";
-    UseTiles(DataDirectory() + "tiles/michi.bmp");
+    const std::string folder = MakeProgramFolder();
+    const std::string path = folder + "/paths.bmp";
+    std::filesystem::copy_file(DataDirectory() + "tiles/michi.bmp", path);
+    std::filesystem::copy_file(DataDirectory() + "tiles/plain@2x.bmp", ScaledName(path));
+    UseTiles(path);
     ASSERT_EQ(Game.TileSetType, MichiTiles);
-    Dib file;
-    ASSERT_TRUE(LoadDibFile(DataDirectory() + "tiles/michi.bmp", file));
-    const size_t offset = PixelOffset(file);
-    const uint8_t value = CellAt(0, 0);
     int sourceColumn = 0, sourceRow = 0;
-    CellImageSource(value, sourceColumn, sourceRow);
-    Picture small{32, 32, {}};
-    ASSERT_TRUE(DecodeDibStretched(file.Block.data(), offset, file.Block.data() + offset, file.Block.size() - offset,
-                                   sourceColumn * 32, sourceRow * 32, 32, 32, 32, 32, small.Pixels));
+    CellImageSource(CellAt(0, 0), sourceColumn, sourceRow);
+    const Picture small = FileRect(path, sourceColumn * 32, sourceRow * 32, 32, 32, 32, 32);
+    ASSERT_FALSE(small.Pixels.empty());
     const Picture shown = CellOnScreen(ClientShot(), 0, 0);
     const Picture repeated = RepeatedPixels(small, shown.Width, shown.Height);
     EXPECT_GT(CountDifferent(shown, repeated), shown.Width * shown.Height / 10);
@@ -420,10 +475,8 @@ TEST_F(DisplayScale, PlayersTileImageIsGrownSmoothlyWhereItMustBe)
         RedrawBoard();
         ProcessPendingEvents();
         CellImageSource(CellAt(0, 0), sourceColumn, sourceRow);
-        Picture exact{Device(16), Device(16), {}};
-        ASSERT_TRUE(DecodeDibStretched(file.Block.data(), offset, file.Block.data() + offset,
-                                       file.Block.size() - offset, sourceColumn * 32, sourceRow * 32, 32, 32,
-                                       exact.Width, exact.Height, exact.Pixels));
+        const Picture exact =
+            FileRect(path, sourceColumn * 32, sourceRow * 32, 32, 32, Device(16), Device(16));
         EXPECT_EQ(CountDifferent(CellOnScreen(ClientShot(), 0, 0), exact), 0);
     }
 }

@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -582,11 +583,11 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::sqrt(dx * dx + dy * dy);
 }
 
-Rgb PaperGround(double u, double v, double size, bool marked)
+Rgb PaperGround(double u, double v, double size, bool marked, double scale = 1)
 {
     double x = u / size, y = v / size;
     double cloud = Fbm(x * 2.7 + 4.0, y * 2.7 + 9.0, 29);
-    double edge = 1.6 / size;
+    double edge = 1.6 * scale / size;
     double top = SmoothStep(edge, 0.0, std::min(x, y));
     double bottom = SmoothStep(edge, 0.0, std::min(1 - x, 1 - y));
     double shade = 1 + 0.035 * (cloud - 0.5) + 0.03 * top - 0.06 * bottom;
@@ -623,10 +624,11 @@ Rgb JointColour(double dx, double dy, Rgb body, Rgb shine)
 int PaperRegion(bool marked) { return marked ? 1 : 0; }
 int PipeRegion(bool marked) { return marked ? 3 : 2; }
 
-Canvas DrawMichiTiles()
+Canvas DrawMichiTiles(double scale = 1)
 {
-    const int cell = 32;
-    const double c = 15.5, halfWidth = 4.6, hubRadius = 7.0;
+    const int cell = int(std::lround(32 * scale));
+    const double c = 15.5 * scale, halfWidth = 4.6 * scale, hubRadius = 7.0 * scale;
+    const double reach = 2 * scale, rimWidth = scale, shadowShift = 1.6 * scale, shadowSpread = 2.2 * scale;
     Canvas canvas = MakeCanvas(8 * cell, 4 * cell, {0, 0, 0});
     for (int mask = 0; mask < 16; ++mask)
         for (int marked = 0; marked < 2; ++marked) {
@@ -649,14 +651,14 @@ Canvas DrawMichiTiles()
                         offset = isUpright ? u - c : v - c;
                     }
                 };
-                consider(mask & 1, c, -2, true);
-                consider(mask & 2, c, cell + 2, true);
-                consider(mask & 4, cell + 2, c, false);
-                consider(mask & 8, -2, c, false);
+                consider(mask & 1, c, -reach, true);
+                consider(mask & 2, c, cell + reach, true);
+                consider(mask & 4, cell + reach, c, false);
+                consider(mask & 8, -reach, c, false);
                 return d;
             };
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
-                Rgb ground = PaperGround(u, v, cell, marked != 0);
+                Rgb ground = PaperGround(u, v, cell, marked != 0, scale);
                 if (mask == 0)
                     return Sample{ground, PaperRegion(marked != 0)};
                 double offset = 0, shadowOffset = 0;
@@ -664,17 +666,18 @@ Canvas DrawMichiTiles()
                 double d = nearestArm(u, v, offset, upright);
                 double hub = std::hypot(u - c, v - c);
                 if (hub < hubRadius) {
-                    Rgb joint = hub > hubRadius - 1.1 ? rim : JointColour((u - c) / hubRadius, (v - c) / hubRadius, body, shine);
+                    Rgb joint = hub > hubRadius - 1.1 * rimWidth ? rim : JointColour((u - c) / hubRadius, (v - c) / hubRadius, body, shine);
                     return Sample{joint, PipeRegion(marked != 0)};
                 }
                 if (d < halfWidth) {
-                    Rgb pipe = d > halfWidth - 1.0 ? rim : PipeColour(offset / (halfWidth - 1.0), upright, body, shine);
+                    Rgb pipe = d > halfWidth - rimWidth ? rim : PipeColour(offset / (halfWidth - rimWidth), upright, body, shine);
                     return Sample{pipe, PipeRegion(marked != 0)};
                 }
                 // a soft drop shadow to the lower right
                 double shadow = std::max(
-                    SmoothStep(halfWidth + 2.2, halfWidth, nearestArm(u - 1.6, v - 1.6, shadowOffset, shadowUpright)),
-                    SmoothStep(hubRadius + 2.2, hubRadius, std::hypot(u - 1.6 - c, v - 1.6 - c)));
+                    SmoothStep(halfWidth + shadowSpread, halfWidth,
+                               nearestArm(u - shadowShift, v - shadowShift, shadowOffset, shadowUpright)),
+                    SmoothStep(hubRadius + shadowSpread, hubRadius, std::hypot(u - shadowShift - c, v - shadowShift - c)));
                 return Sample{Darken(ground, 0.2 * shadow), PaperRegion(marked != 0)};
             });
         }
@@ -694,9 +697,9 @@ Canvas DrawMichiTiles()
 constexpr int AnimatedFrames = 20;
 constexpr int ShadowRegion = BallRegion(5, true) + 1;
 
-Rgb GreyStone(double u, double v, double size, int seed)
+Rgb GreyStone(double u, double v, double size, int seed, double scale = 1)
 {
-    const double level = Stone(u, v, size, seed).G;
+    const double level = Stone(u, v, size, seed, scale).G;
     return {level, level, level};
 }
 
@@ -725,21 +728,22 @@ void SnapAnimated32Tiles(Canvas& canvas)
     }
 }
 
-Canvas DrawAnimated32Tiles()
+Canvas DrawAnimated32Tiles(double scale = 1)
 {
-    const int cell = 32;
-    const double radius = 13.3, centre = 15.6;
+    const int cell = int(std::lround(32 * scale));
+    const double radius = 13.3 * scale, centre = 15.6 * scale;
     Canvas canvas = MakeCanvas(AnimatedFrames * cell, 11 * cell, {0, 0, 0});
     for (int column = 0; column < AnimatedFrames; ++column)
         RenderSquare(canvas, column * cell, 0, cell, 6,
-                     [&](double u, double v) { return Sample{GreyStone(u, v, cell, 23), StoneRegion}; });
+                     [&](double u, double v) { return Sample{GreyStone(u, v, cell, 23, scale), StoneRegion}; });
     for (int kind = 1; kind <= 5; ++kind) {
         const BallPaint& paint = Balls[kind - 1];
+        const double pixels = scale;  // of the drawing, for one of the 1x image
         auto ballCell = [&](int ox, int oy, double scale, double brightness, double sparkle) {
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
-                Rgb stone = GreyStone(u, v, cell, 23);
+                Rgb stone = GreyStone(u, v, cell, 23, pixels);
                 double r = radius * scale;
-                double shadow = r < 0.05 ? 0 : ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale);
+                double shadow = r < 0.05 * pixels ? 0 : ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale);
                 Rgb ground = Darken(stone, shadow);
                 double d = std::hypot(u - centre, v - centre);
                 // The shadow takes levels of its own, so that its few
@@ -750,7 +754,7 @@ Canvas DrawAnimated32Tiles()
                 if (sparkle > 0) {
                     // a thin ring of light that widens while the ball goes
                     double ringRadius = radius * (1.05 - 0.55 * scale);
-                    double ring = SmoothStep(1.6, 0.0, std::fabs(d - ringRadius)) * sparkle;
+                    double ring = SmoothStep(1.6 * pixels, 0.0, std::fabs(d - ringRadius)) * sparkle;
                     sample.Colour = Mix(sample.Colour, Rgb{252, 252, 252}, Clamp(ring, 0.0, 1.0) * 0.8);
                 }
                 return sample;
@@ -816,6 +820,7 @@ bool InsidePolygon(const std::vector<std::pair<double, double>>& corners, double
 // and centred on the cell.
 bool InsideColourBlindShape(ColourBlindKind::Shape shape, double u, double v, double grow)
 {
+    // u, v and grow in pixels of the 1x image
     const double c = 16.0;
     const double dx = u - c, dy = v - c;
     switch (shape) {
@@ -852,9 +857,9 @@ Rgb TopBitsOf(const Rgb& colour)
 // Regions: the empty cell, then each kind normal and marked.
 int ColourBlindRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 
-Canvas DrawColourBlindTiles()
+Canvas DrawColourBlindTiles(double scale = 1)
 {
-    const int cell = 32;
+    const int cell = int(std::lround(32 * scale));
     const Rgb empty{150, 150, 150};
     const Rgb white{255, 255, 255};
     const Rgb seam{236, 236, 236};
@@ -862,7 +867,8 @@ Canvas DrawColourBlindTiles()
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 6; ++column) {
             const bool marked = row == 1;
-            RenderSquare(canvas, column * cell, row * cell, cell, 6, [&](double u, double v) {
+            RenderSquare(canvas, column * cell, row * cell, cell, 6, [&](double du, double dv) {
+                const double u = du / scale, v = dv / scale;
                 if (column == 0)
                     return Sample{empty, 0};
                 const ColourBlindKind& kind = ColourBlindKinds[column - 1];
@@ -872,7 +878,7 @@ Canvas DrawColourBlindTiles()
                 if (marked)
                     return Sample{InsideColourBlindShape(kind.Form, u, v, 1.6) ? white : TopBitsOf(kind.Colour), region};
                 // a light seam between neighbouring tiles
-                const bool edge = u < 1 || v < 1 || u > cell - 1 || v > cell - 1;
+                const bool edge = u < 1 || v < 1 || u > 32 - 1 || v > 32 - 1;
                 return Sample{edge ? seam : white, region};
             });
         }
@@ -1533,6 +1539,22 @@ bool WriteResourceSource(const std::string& path, const std::vector<ScaleImages>
     return std::fclose(out) == 0;
 }
 
+// 150 as "1.5", 200 as "2".
+std::string RatioName(int percent)
+{
+    std::string name = std::to_string(percent / 100);
+    if (percent % 100 != 0)
+        name += "." + std::to_string(percent % 100 / 10);
+    return name;
+}
+
+// The colour-table entries of an 8-bit bitmap block (its ClrUsed, or 256).
+size_t ColourCount(const std::vector<uint8_t>& dib)
+{
+    const uint32_t used = uint32_t(dib[32]) | uint32_t(dib[33]) << 8 | uint32_t(dib[34]) << 16 | uint32_t(dib[35]) << 24;
+    return used != 0 ? used : 256;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1600,6 +1622,40 @@ int main(int argc, char** argv)
         !WriteBmpFile(colourBlindPath, Make24BitDib(colourBlind), 0)) {
         std::fprintf(stderr, "make_images: cannot write the tile sets into %s/tiles\n", dataDirectory.c_str());
         return 1;
+    }
+    // The shipped sets drawn again for the higher device pixel ratios, each
+    // beside its file as name@<ratio>x.bmp, where the game looks for them;
+    // the large drawings take most of the build's time, so each ratio is
+    // drawn on a thread of its own.
+    struct ScaledSets {
+        Canvas Michi, Animated, ColourBlind;
+    };
+    std::vector<std::future<ScaledSets>> drawn;
+    for (const ScaleImages& images : scales) {
+        if (images.Percent == 100)
+            continue;
+        const double scale = images.Percent / 100.0;
+        drawn.push_back(std::async(std::launch::async, [scale] {
+            ScaledSets sets{DrawMichiTiles(scale), DrawAnimated32Tiles(scale), DrawColourBlindTiles(scale)};
+            SnapCanvasToChains(sets.Michi, false);
+            SnapAnimated32Tiles(sets.Animated);
+            SnapCanvasToChains(sets.ColourBlind, false);
+            return sets;
+        }));
+    }
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const ScaleImages& images = scales[i + 1];
+        const ScaledSets sets = drawn[i].get();
+        const std::string suffix = "@" + RatioName(images.Percent) + "x.bmp";
+        const std::string tiles = dataDirectory + "/tiles/";
+        if (!WriteBmpFile(tiles + "plain" + suffix, images.Tiles, uint32_t(ColourCount(images.Tiles) * 4)) ||
+            !WriteBmpFile(tiles + "michi" + suffix, Make24BitDib(sets.Michi), 0) ||
+            !WriteBmpFile(tiles + "animated" + suffix, Make24BitDib(sets.Animated), 0) ||
+            !WriteBmpFile(tiles + "colour-blind" + suffix, Make24BitDib(sets.ColourBlind), 0)) {
+            std::fprintf(stderr, "make_images: cannot write the scaled tile sets into %s/tiles\n",
+                         dataDirectory.c_str());
+            return 1;
+        }
     }
     return 0;
 }

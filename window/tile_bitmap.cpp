@@ -40,6 +40,40 @@ void StretchTileDib(const Dib& dib, int dx, int dy, int dw, int dh, int sx, int 
 // from a 24-pixel Animated image by that.
 constexpr int32_t Animated32Height = 352;
 
+// "1.5" for 150, "2" for 200.
+std::string RatioText(int percent)
+{
+    std::string text = std::to_string(percent / 100);
+    if (percent % 100 != 0)
+        text += "." + std::to_string(percent % 100 / 10);
+    return text;
+}
+
+// On a finer screen, the drawings of a tile image made for it lie beside the
+// image as name@1.5x.bmp, name@2x.bmp and name@3x.bmp (the shipped sets have
+// them); each is taken only when it is exactly that many times the image's
+// size, so that its cells stand where the image's do.
+void LoadScaledTileFiles(const std::string& path, Dib& dib)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (DevicePixelPercent() <= 100 || dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return;
+    const DibHeader header = ReadHeaderFields(dib);
+    const int64_t height = header.Height < 0 ? -int64_t(header.Height) : header.Height;
+    for (int percent : ScaledBitmapPercents) {
+        const std::string name = path.substr(0, dot) + "@" + RatioText(percent) + "x" + path.substr(dot);
+        Dib drawing;
+        if (!FileExists(name) || !LoadDibFile(name, drawing))
+            continue;
+        const DibHeader scaled = ReadHeaderFields(drawing);
+        const int64_t scaledHeight = scaled.Height < 0 ? -int64_t(scaled.Height) : scaled.Height;
+        if (scaled.Width != (int64_t(header.Width) * percent + 50) / 100 || scaledHeight != (height * percent + 50) / 100)
+            continue;
+        dib.Scaled.push_back({percent, std::move(drawing.Block)});
+    }
+}
+
 }  // namespace
 
 bool LoadDibResource(int number, Dib& dib)
@@ -98,6 +132,8 @@ bool LoadTileBitmap(const std::string& path)
     TileLayout layout = NoLayout;
     if (!path.empty() && LoadDibFile(path, TileDib))
         layout = DetectTileSetType(TileDib);
+    if (layout != NoLayout)
+        LoadScaledTileFiles(path, TileDib);
     if (layout == NoLayout) {
         // The built-in Plain tiles, without a word to the player. Detecting
         // them also brings MaxKinds and CellNo back to a Plain set.
