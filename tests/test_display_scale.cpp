@@ -4,7 +4,9 @@
 // toolbar's pictures, the program's icon), with edges as sharp at its scale as
 // the 1x art's at 1x and unlike a pixel-repeating enlargement; a player's tile
 // image, which has only its own pixels, is grown smoothly; and whatever the
-// ratio, the game's own surfaces hold its 1x pixels.
+// ratio, the game's own surfaces hold its 1x pixels. With KAITEL_SHOT_FOLDER
+// set, the window at the ratio is saved there as window-<percent>.png, to be
+// looked at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>

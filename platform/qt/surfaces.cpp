@@ -227,17 +227,19 @@ int DevicePixelPercent()
 
 namespace {
 
+// Screen coordinates are kept within this, so that they fit an int.
+constexpr int64_t DeviceLimit = int64_t(1) << 30;
+
 // A logical rectangle in a twin's pixels, kept within int.
 struct DeviceBox {
     int X, Y, W, H;
 };
 DeviceBox ToDeviceBox(int64_t x, int64_t y, int64_t w, int64_t h)
 {
-    constexpr int64_t Limit = int64_t(1) << 30;
-    const int64_t left = std::clamp<int64_t>(ToDevice(x), -Limit, Limit);
-    const int64_t top = std::clamp<int64_t>(ToDevice(y), -Limit, Limit);
-    const int64_t right = std::clamp<int64_t>(ToDevice(x + w), -Limit, Limit);
-    const int64_t bottom = std::clamp<int64_t>(ToDevice(y + h), -Limit, Limit);
+    const int64_t left = std::clamp<int64_t>(ToDevice(x), -DeviceLimit, DeviceLimit);
+    const int64_t top = std::clamp<int64_t>(ToDevice(y), -DeviceLimit, DeviceLimit);
+    const int64_t right = std::clamp<int64_t>(ToDevice(x + w), -DeviceLimit, DeviceLimit);
+    const int64_t bottom = std::clamp<int64_t>(ToDevice(y + h), -DeviceLimit, DeviceLimit);
     return {int(left), int(top), int(right - left), int(bottom - top)};
 }
 
@@ -429,22 +431,40 @@ bool GetRawTwin(SurfaceId surface, RawSurface& raw)
 // The copies again between the twins, in their pixels: a cell of w x h is
 // one of the same size in screen pixels wherever it stands, when the ratio
 // makes whole pixels of it (cells are multiples of 4, ratios of halves).
+// The mapping is worked out here for each copy, inline: it runs for every
+// cell of a full redraw.
 void CopyTwinCells(SurfaceId destination, SurfaceId source, int w, int h, const CellCopy* copies, size_t count)
 {
     RawSurface out, in;
     if (!GetRawTwin(destination, out) || !GetRawTwin(source, in))
         return;
+    const int64_t percent = DevicePixelPercent();
+    auto toDevice = [percent](int64_t logical) {
+        const int64_t scaled = logical * percent + 50;
+        return std::clamp<int64_t>(scaled >= 0 ? scaled / 100 : -((-scaled + 99) / 100), -DeviceLimit, DeviceLimit);
+    };
     static std::vector<CellCopy> device;
     device.resize(count);
     int width = -1, height = -1;
     bool even = true;
-    for (size_t i = 0; i < count; ++i) {
-        const DeviceBox to = ToDeviceBox(copies[i].DestinationX, copies[i].DestinationY, w, h);
-        const DeviceBox from = ToDeviceBox(copies[i].SourceX, copies[i].SourceY, w, h);
-        device[i] = {to.X, to.Y, from.X, from.Y};
-        if (i == 0)
-            width = to.W, height = to.H;
-        even = even && to.W == width && to.H == height;
+    if (percent % 100 == 0) {
+        // A whole ratio: every cell is w * ratio wide, wherever it stands.
+        const int64_t k = percent / 100;
+        auto times = [k](int64_t logical) { return int(std::clamp<int64_t>(logical * k, -DeviceLimit, DeviceLimit)); };
+        for (size_t i = 0; i < count; ++i)
+            device[i] = {times(copies[i].DestinationX), times(copies[i].DestinationY), times(copies[i].SourceX),
+                         times(copies[i].SourceY)};
+        width = int(w * k), height = int(h * k);
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const int64_t x = toDevice(copies[i].DestinationX), y = toDevice(copies[i].DestinationY);
+            device[i] = {int(x), int(y), int(toDevice(copies[i].SourceX)), int(toDevice(copies[i].SourceY))};
+            const int cellWidth = int(toDevice(int64_t(copies[i].DestinationX) + w) - x);
+            const int cellHeight = int(toDevice(int64_t(copies[i].DestinationY) + h) - y);
+            if (i == 0)
+                width = cellWidth, height = cellHeight;
+            even = even && cellWidth == width && cellHeight == height;
+        }
     }
     DrawnArea drawn;
     if (!even || out.Bits == in.Bits) {
