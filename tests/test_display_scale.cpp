@@ -9,11 +9,14 @@
 // looked at.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,9 +32,11 @@
 #include "files/files_outward.h"
 #include "platform/dib_decode.h"
 #include "platform/platform.h"
+#include "platform/qt/platform_internal.h"
 #include "platform/test_hooks.h"
 #include "platform/tile_file.h"
 #include "resources/resources.h"
+#include "sound/folder_dialog.h"
 #include "tests/support/test_support.h"
 #include "tests/support/window_test_support.h"
 #include "window/board_view.h"
@@ -380,6 +385,49 @@ TEST_F(DisplayScale, ToolbarPicturesAreTheArtDrawnForTheRatio)
                 << "button " << buttons;
         }
     EXPECT_EQ(buttons, 5);
+}
+
+// The folder tree's images at the ratio are their drawings for it, with
+// their background left out, as the tree shows them.
+TEST_F(DisplayScale, FolderTreeImagesAreTheArtDrawnForTheRatio)
+{
+    std::vector<Picture> images;
+    for (int number : {CdRomBitmap, RemovableDriveBitmap, FixedDriveBitmap, FolderBitmap, RamDiskBitmap,
+                       RemovableDriveSelectedBitmap, FixedDriveSelectedBitmap, OpenFolderBitmap}) {
+        Picture art = ArtAtRatio(number, 0, 0, 16, 16, Percent());
+        const uint32_t background = art.Pixels.front();
+        for (uint32_t& pixel : art.Pixels)
+            if (pixel == background)
+                pixel = 0;
+        images.push_back(art);
+    }
+    int shown = 0, matching = 0;
+    QTimer::singleShot(0, [&] {
+        const DialogId dialog = RunningModalDialog();
+        ASSERT_NE(dialog, 0);
+        auto* tree = qobject_cast<QTreeWidget*>(PlatformInternal::DialogItemWidget(dialog, FolderTreeItem));
+        ASSERT_NE(tree, nullptr);
+        for (QTreeWidgetItem* item : tree->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive)) {
+            const QIcon icon = item->icon(0);
+            if (icon.isNull())
+                continue;
+            ++shown;
+            const QImage image =
+                icon.pixmap(QSize(16, 16), Ratio()).toImage().convertToFormat(QImage::Format_ARGB32);
+            Picture picture{image.width(), image.height(), {}};
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    picture.Pixels.push_back(qAlpha(image.pixel(x, y)) == 0 ? 0u : image.pixel(x, y) & 0xFFFFFFu);
+            matching += std::any_of(images.begin(), images.end(),
+                                    [&](const Picture& art) { return CountDifferent(picture, art) == 0; });
+        }
+        if (auto* cancel = qobject_cast<QAbstractButton*>(PlatformInternal::DialogItemWidget(dialog, CancelButtonItem)))
+            cancel->click();
+    });
+    RunFolderDialog();
+    ProcessPendingEvents();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(matching, shown);
 }
 
 // The program's icon has an image of exactly the size each ratio asks.
