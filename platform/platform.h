@@ -278,16 +278,33 @@ void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colou
 void DrawSurfaceLine(SurfaceId surface, int x0, int y0, int x1, int y1, Colour colour);
 Colour SurfacePixel(SurfaceId surface, int x, int y);
 
+// The screen's device pixel ratio in hundredths: 100 when one pixel of the
+// game is one of the screen. Above 100, the backend keeps beside every
+// surface its twin in screen pixels and shows that, while the game draws and
+// reads the surfaces in its own pixels as at 100.
+int DevicePixelPercent();
+
+// A drawing of an image made for a device pixel ratio above 1: the same
+// picture with Percent / 100 as many pixels each way, a whole bitmap as a
+// Dib's block (information header, colour table, pixels).
+struct ScaledDib {
+    int Percent;
+    std::vector<uint8_t> Block;
+};
+
 // Copies a device-independent bitmap (a 40-byte information header followed by
 // its colour table or bit-field masks, then pixels) into a surface, stretched
 // from the source rectangle (sx, sy, sw, sh, in image coordinates as seen,
 // top row 0) to the destination rectangle. Shrinking combines the dropped
 // pixels by AND; growing repeats the nearest source pixel. Missing pixels
 // (a short pixel block) read as 0. Returns false when the format is unknown.
+// The surface's twin is drawn from the scaled drawing that best fits its
+// size, or smoothly from the bitmap itself where none has pixels enough.
 bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh,
                          int sx, int sy, int sw, int sh,
                          const uint8_t* info, size_t infoSize,
-                         const uint8_t* pixels, size_t pixelsSize);
+                         const uint8_t* pixels, size_t pixelsSize,
+                         const std::vector<ScaledDib>* scaled = nullptr);
 
 // The system's button-face colour.
 Colour ButtonFaceColour();
@@ -345,10 +362,12 @@ struct ToolbarButton {
 
 // The toolbar reports its right click under controlId, the move counter its
 // focus under moveCounterId (the ids are the game's own). images: the image
-// strip as a device-independent bitmap of 16 x 16 images.
+// strip as a device-independent bitmap of 16 x 16 images; scaledImages its
+// drawings for the higher device pixel ratios.
 void CreateToolbar(int controlId, int moveCounterId, const ToolbarButton* buttons, size_t count,
                    const uint8_t* imageInfo, size_t imageInfoSize,
-                   const uint8_t* imagePixels, size_t imagePixelsSize);
+                   const uint8_t* imagePixels, size_t imagePixelsSize,
+                   const std::vector<ScaledDib>* scaledImages = nullptr);
 void ShowToolbar(bool shown);
 bool IsToolbarVisible();
 int ToolbarHeight();
@@ -527,11 +546,12 @@ int SelectedListRow(DialogId dialog, int id);
 // parent the top level. Images are 16 x 16 device-independent bitmaps (the
 // information header with its colour table, and the pixels); the colour of
 // an image's top-left pixel is its background, where the tree's own colour
-// shows. AddTreeImage returns the image's index, -1 when it cannot be used.
+// shows. AddTreeImage returns the image's index, -1 when it cannot be used;
+// scaled are its drawings for the higher device pixel ratios.
 using TreeItem = int;
 constexpr TreeItem TreeTopLevel = 0;
 int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, const uint8_t* pixels,
-                 size_t pixelsSize);
+                 size_t pixelsSize, const std::vector<ScaledDib>* scaled = nullptr);
 // Inserts an item sorted by text among its siblings (without regard to
 // letter case); returns it, or 0 when the parent does not exist.
 TreeItem InsertTreeItem(DialogId dialog, int id, TreeItem parent, const std::string& text, int image,

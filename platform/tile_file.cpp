@@ -196,10 +196,15 @@ bool ReadDibHeader(std::FILE* file, long fileLength, Dib& dib)
 
 DibHeader ReadHeaderFields(const Dib& dib)
 {
+    return ReadHeaderFields(dib.Block);
+}
+
+DibHeader ReadHeaderFields(const std::vector<uint8_t>& block)
+{
     DibHeader header{};
-    if (dib.Block.size() < InfoHeaderSize)
+    if (block.size() < InfoHeaderSize)
         return header;
-    const uint8_t* p = dib.Block.data();
+    const uint8_t* p = block.data();
     header.HeaderSize = ReadU32(p);
     header.Width = int32_t(ReadU32(p + 4));
     header.Height = int32_t(ReadU32(p + 8));
@@ -228,7 +233,12 @@ uint32_t ColourTableEntries(const DibHeader& header)
 
 size_t PixelOffset(const Dib& dib)
 {
-    DibHeader header = ReadHeaderFields(dib);
+    return PixelOffset(dib.Block);
+}
+
+size_t PixelOffset(const std::vector<uint8_t>& block)
+{
+    DibHeader header = ReadHeaderFields(block);
     if (header.Compression == BitFields)
         return InfoHeaderSize + MaskBytes;
     return InfoHeaderSize + size_t(ColourTableEntries(header)) * 4;
@@ -237,6 +247,7 @@ size_t PixelOffset(const Dib& dib)
 bool LoadDibFile(const std::string& path, Dib& dib)
 {
     dib.Block.clear();
+    dib.Scaled.clear();
     if (path.empty())
         return false;
     // Only a regular file: a FIFO chosen as the tile image would hold the

@@ -138,8 +138,15 @@ struct BitmapResource {
 
 // The bitmap resource with this number, or {nullptr, 0} when there is none.
 BitmapResource FindBitmapResource(int number);
+// The same image drawn for a device pixel ratio of percent / 100 (150, 200
+// or 300): the same picture in that many more pixels each way; {nullptr, 0}
+// when there is none.
+BitmapResource FindScaledBitmapResource(int number, int percent);
+constexpr int ScaledBitmapPercents[] = {150, 200, 300};
 
-// Icon 128, the program's icon: its 32 x 32 and 16 x 16 images.
+// Icon 128, the program's icon: its 32 x 32 and 16 x 16 images first, then
+// the same icon drawn at 24, 48, 64 and 96 pixels for the higher device
+// pixel ratios.
 constexpr int ProgramIconResource = 128;
 extern const IconImage ProgramIconImages[];
 extern const size_t ProgramIconImageCount;

@@ -34,7 +34,7 @@ int AddImage(DialogId dialog, int number)
     if (offset > dib.Block.size())
         return -1;
     return AddTreeImage(dialog, FolderTreeItem, dib.Block.data(), offset, dib.Block.data() + offset,
-                        dib.Block.size() - offset);
+                        dib.Block.size() - offset, &dib.Scaled);
 }
 
 void BuildImageList(DialogId dialog)

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -175,15 +176,17 @@ double Fbm(double x, double y, int seed)
 
 // A grey stone slab, size pixels square, with a soft bevel. Every channel
 // stays between about 175 and 230 so that shrinking leaves a plain grey.
-Rgb Stone(double u, double v, double size, int seed)
+// scale is how many pixels stand for one of a 32-pixel cell: the grain and
+// the bevel keep their size on the screen at every scale.
+Rgb Stone(double u, double v, double size, int seed, double scale = 1)
 {
     double x = u / size, y = v / size;
     double cloud = Fbm(x * 3.1 + 7.3, y * 3.1 + 1.9, seed);
     double vein = std::fabs(Fbm(x * 2.2 + 3.0, y * 2.2 + 11.0, seed + 100) - 0.5);
-    double grain = HashUnit(int(u * 2), int(v * 2), seed + 7);
+    double grain = HashUnit(int(u * 2 / scale), int(v * 2 / scale), seed + 7);
     double g = 0.805 + 0.075 * (cloud - 0.5) - 0.03 * SmoothStep(0.06, 0.0, vein) + 0.02 * (grain - 0.5);
     // bevel: lit from the top left
-    double edge = 1.8 / size;
+    double edge = 1.8 * scale / size;
     double top = SmoothStep(edge, 0.0, std::min(x, y));
     double bottom = SmoothStep(edge, 0.0, std::min(1 - x, 1 - y));
     g += 0.05 * top - 0.07 * bottom;
@@ -268,9 +271,9 @@ double ContactShadow(double u, double v, double cx, double cy, double r)
 // channels on one chain, so no pixel of it snaps or shrinks into a tint.
 constexpr double MarkedGroundShade = 0.25;
 
-Rgb MarkedGround(double u, double v, double size, int seed)
+Rgb MarkedGround(double u, double v, double size, int seed, double scale = 1)
 {
-    const double level = Stone(u, v, size, seed).G * MarkedGroundShade;
+    const double level = Stone(u, v, size, seed, scale).G * MarkedGroundShade;
     return {level, level, level};
 }
 
@@ -545,21 +548,23 @@ constexpr int StoneRegion = 0;
 constexpr int BallRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 constexpr int MarkedGroundRegion = BallRegion(5, true) + 2;
 
-Canvas DrawPlainTiles()
+// scale: 1 for image 103, 1.5, 2 or 3 for its drawings at those device
+// pixel ratios, the same shapes in more pixels.
+Canvas DrawPlainTiles(double scale = 1)
 {
-    const int cell = 32;
-    const double radius = 13.3, centre = 15.6;
+    const int cell = int(std::lround(32 * scale));
+    const double radius = 13.3 * scale, centre = 15.6 * scale;
     Canvas canvas = MakeCanvas(6 * cell, 2 * cell, {0, 0, 0});
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 6; ++column) {
             bool marked = row == 1;
             RenderSquare(canvas, column * cell, row * cell, cell, 6, [&](double u, double v) {
-                Rgb stone = Stone(u, v, cell, 11);
+                Rgb stone = Stone(u, v, cell, 11, scale);
                 if (column == 0)
                     return Sample{stone, StoneRegion};
                 const int groundRegion = marked ? MarkedGroundRegion : StoneRegion;
                 if (marked)
-                    stone = MarkedGround(u, v, cell, 11);
+                    stone = MarkedGround(u, v, cell, 11, scale);
                 const BallPaint& paint = Balls[column - 1];
                 Rgb ground = Darken(stone, ContactShadow(u, v, centre, centre, radius));
                 double dx = u - centre, dy = v - centre;
@@ -584,11 +589,11 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::sqrt(dx * dx + dy * dy);
 }
 
-Rgb PaperGround(double u, double v, double size, bool marked)
+Rgb PaperGround(double u, double v, double size, bool marked, double scale = 1)
 {
     double x = u / size, y = v / size;
     double cloud = Fbm(x * 2.7 + 4.0, y * 2.7 + 9.0, 29);
-    double edge = 1.6 / size;
+    double edge = 1.6 * scale / size;
     double top = SmoothStep(edge, 0.0, std::min(x, y));
     double bottom = SmoothStep(edge, 0.0, std::min(1 - x, 1 - y));
     double shade = 1 + 0.035 * (cloud - 0.5) + 0.03 * top - 0.06 * bottom;
@@ -625,10 +630,11 @@ Rgb JointColour(double dx, double dy, Rgb body, Rgb shine)
 int PaperRegion(bool marked) { return marked ? 1 : 0; }
 int PipeRegion(bool marked) { return marked ? 3 : 2; }
 
-Canvas DrawMichiTiles()
+Canvas DrawMichiTiles(double scale = 1)
 {
-    const int cell = 32;
-    const double c = 15.5, halfWidth = 4.6, hubRadius = 7.0;
+    const int cell = int(std::lround(32 * scale));
+    const double c = 15.5 * scale, halfWidth = 4.6 * scale, hubRadius = 7.0 * scale;
+    const double reach = 2 * scale, rimWidth = scale, shadowShift = 1.6 * scale, shadowSpread = 2.2 * scale;
     Canvas canvas = MakeCanvas(8 * cell, 4 * cell, {0, 0, 0});
     for (int mask = 0; mask < 16; ++mask)
         for (int marked = 0; marked < 2; ++marked) {
@@ -651,14 +657,14 @@ Canvas DrawMichiTiles()
                         offset = isUpright ? u - c : v - c;
                     }
                 };
-                consider(mask & 1, c, -2, true);
-                consider(mask & 2, c, cell + 2, true);
-                consider(mask & 4, cell + 2, c, false);
-                consider(mask & 8, -2, c, false);
+                consider(mask & 1, c, -reach, true);
+                consider(mask & 2, c, cell + reach, true);
+                consider(mask & 4, cell + reach, c, false);
+                consider(mask & 8, -reach, c, false);
                 return d;
             };
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
-                Rgb ground = PaperGround(u, v, cell, marked != 0);
+                Rgb ground = PaperGround(u, v, cell, marked != 0, scale);
                 if (mask == 0)
                     return Sample{ground, PaperRegion(marked != 0)};
                 double offset = 0, shadowOffset = 0;
@@ -666,17 +672,18 @@ Canvas DrawMichiTiles()
                 double d = nearestArm(u, v, offset, upright);
                 double hub = std::hypot(u - c, v - c);
                 if (hub < hubRadius) {
-                    Rgb joint = hub > hubRadius - 1.1 ? rim : JointColour((u - c) / hubRadius, (v - c) / hubRadius, body, shine);
+                    Rgb joint = hub > hubRadius - 1.1 * rimWidth ? rim : JointColour((u - c) / hubRadius, (v - c) / hubRadius, body, shine);
                     return Sample{joint, PipeRegion(marked != 0)};
                 }
                 if (d < halfWidth) {
-                    Rgb pipe = d > halfWidth - 1.0 ? rim : PipeColour(offset / (halfWidth - 1.0), upright, body, shine);
+                    Rgb pipe = d > halfWidth - rimWidth ? rim : PipeColour(offset / (halfWidth - rimWidth), upright, body, shine);
                     return Sample{pipe, PipeRegion(marked != 0)};
                 }
                 // a soft drop shadow to the lower right
                 double shadow = std::max(
-                    SmoothStep(halfWidth + 2.2, halfWidth, nearestArm(u - 1.6, v - 1.6, shadowOffset, shadowUpright)),
-                    SmoothStep(hubRadius + 2.2, hubRadius, std::hypot(u - 1.6 - c, v - 1.6 - c)));
+                    SmoothStep(halfWidth + shadowSpread, halfWidth,
+                               nearestArm(u - shadowShift, v - shadowShift, shadowOffset, shadowUpright)),
+                    SmoothStep(hubRadius + shadowSpread, hubRadius, std::hypot(u - shadowShift - c, v - shadowShift - c)));
                 return Sample{Darken(ground, 0.2 * shadow), PaperRegion(marked != 0)};
             });
         }
@@ -698,9 +705,9 @@ constexpr int AnimatedFrames = 20;
 constexpr int ShadowRegion = BallRegion(5, true) + 1;
 constexpr int GleamRegion = MarkedGroundRegion + 1;
 
-Rgb GreyStone(double u, double v, double size, int seed)
+Rgb GreyStone(double u, double v, double size, int seed, double scale = 1)
 {
-    const double level = Stone(u, v, size, seed).G;
+    const double level = Stone(u, v, size, seed, scale).G;
     return {level, level, level};
 }
 
@@ -729,24 +736,25 @@ void SnapAnimated32Tiles(Canvas& canvas)
     }
 }
 
-Canvas DrawAnimated32Tiles()
+Canvas DrawAnimated32Tiles(double scale = 1)
 {
-    const int cell = 32;
-    const double radius = 13.3, centre = 15.6;
+    const int cell = int(std::lround(32 * scale));
+    const double radius = 13.3 * scale, centre = 15.6 * scale;
     Canvas canvas = MakeCanvas(AnimatedFrames * cell, 11 * cell, {0, 0, 0});
     for (int column = 0; column < AnimatedFrames; ++column)
         RenderSquare(canvas, column * cell, 0, cell, 6,
-                     [&](double u, double v) { return Sample{GreyStone(u, v, cell, 23), StoneRegion}; });
+                     [&](double u, double v) { return Sample{GreyStone(u, v, cell, 23, scale), StoneRegion}; });
     for (int kind = 1; kind <= 5; ++kind) {
         const BallPaint& paint = Balls[kind - 1];
+        const double pixels = scale;  // of the drawing, for one of the 1x image
         // spark: where a gleam on a marked ball stands (radians, clockwise
         // from the top), none when negative
         auto ballCell = [&](int ox, int oy, double scale, double brightness, double sparkle, bool marked,
                             double spark) {
             RenderSquare(canvas, ox, oy, cell, 6, [&](double u, double v) {
-                Rgb stone = marked ? MarkedGround(u, v, cell, 23) : GreyStone(u, v, cell, 23);
+                Rgb stone = marked ? MarkedGround(u, v, cell, 23, pixels) : GreyStone(u, v, cell, 23, pixels);
                 double r = radius * scale;
-                double shadow = r < 0.05 ? 0 : ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale);
+                double shadow = r < 0.05 * pixels ? 0 : ContactShadow(u, v, centre, centre, r) * std::min(1.0, scale);
                 Rgb ground = Darken(stone, shadow);
                 double d = std::hypot(u - centre, v - centre);
                 // The shadow takes levels of its own, so that its few
@@ -762,7 +770,8 @@ Canvas DrawAnimated32Tiles()
                         const double angle = spark - 0.28 * trail;
                         const double sx = centre + 0.7 * r * std::sin(angle), sy = centre - 0.7 * r * std::cos(angle);
                         gleam = std::max(gleam, (0.9 - 0.2 * trail) *
-                                                    SmoothStep(4.2 - 0.6 * trail, 0.8, std::hypot(u - sx, v - sy)));
+                                                    SmoothStep((4.2 - 0.6 * trail) * pixels, 0.8 * pixels,
+                                                               std::hypot(u - sx, v - sy)));
                     }
                     if (gleam > 0.15)
                         sample = Sample{Mix(sample.Colour, Rgb{255, 255, 255}, gleam), GleamRegion};
@@ -770,7 +779,7 @@ Canvas DrawAnimated32Tiles()
                 if (sparkle > 0) {
                     // a thin ring of light that widens while the ball goes
                     double ringRadius = radius * (1.05 - 0.55 * scale);
-                    double ring = SmoothStep(1.6, 0.0, std::fabs(d - ringRadius)) * sparkle;
+                    double ring = SmoothStep(1.6 * pixels, 0.0, std::fabs(d - ringRadius)) * sparkle;
                     sample.Colour = Mix(sample.Colour, Rgb{252, 252, 252}, Clamp(ring, 0.0, 1.0) * 0.8);
                 }
                 return sample;
@@ -846,6 +855,7 @@ bool InsidePolygon(const std::vector<std::pair<double, double>>& corners, double
 // and centred on the cell.
 bool InsideColourBlindShape(ColourBlindKind::Shape shape, double u, double v, double grow)
 {
+    // u, v and grow in pixels of the 1x image
     const double c = 16.0;
     const double dx = u - c, dy = v - c;
     switch (shape) {
@@ -882,9 +892,9 @@ Rgb TopBitsOf(const Rgb& colour)
 // Regions: the empty cell, then each kind normal and marked.
 int ColourBlindRegion(int kind, bool marked) { return kind + (marked ? 5 : 0); }
 
-Canvas DrawColourBlindTiles()
+Canvas DrawColourBlindTiles(double scale = 1)
 {
-    const int cell = 32;
+    const int cell = int(std::lround(32 * scale));
     const Rgb empty{150, 150, 150};
     const Rgb white{255, 255, 255};
     const Rgb seam{236, 236, 236};
@@ -892,7 +902,8 @@ Canvas DrawColourBlindTiles()
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 6; ++column) {
             const bool marked = row == 1;
-            RenderSquare(canvas, column * cell, row * cell, cell, 6, [&](double u, double v) {
+            RenderSquare(canvas, column * cell, row * cell, cell, 6, [&](double du, double dv) {
+                const double u = du / scale, v = dv / scale;
                 if (column == 0)
                     return Sample{empty, 0};
                 const ColourBlindKind& kind = ColourBlindKinds[column - 1];
@@ -902,7 +913,7 @@ Canvas DrawColourBlindTiles()
                 if (marked)
                     return Sample{InsideColourBlindShape(kind.Form, u, v, 1.6) ? white : TopBitsOf(kind.Colour), region};
                 // a light seam between neighbouring tiles
-                const bool edge = u < 1 || v < 1 || u > cell - 1 || v > cell - 1;
+                const bool edge = u < 1 || v < 1 || u > 32 - 1 || v > 32 - 1;
                 return Sample{edge ? seam : white, region};
             });
         }
@@ -921,14 +932,27 @@ enum Standard : uint8_t {
     Black = 0, Maroon, DarkGreen, Olive, Navy, Purple, Teal, Silver, Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White
 };
 
+// An image of the 16 colours. Its drawing functions take the coordinates of
+// the 1x image; Scale is how many pixels stand for one of them, so that the
+// same function draws every size.
 struct IndexedImage {
     int Width, Height;
     std::vector<uint8_t> Pixels;
+    double Scale = 1;
 };
 
-IndexedImage MakeIndexed(int width, int height, uint8_t fill)
+// width and height of the 1x image.
+IndexedImage MakeIndexed(int width, int height, uint8_t fill, double scale = 1)
 {
-    return {width, height, std::vector<uint8_t>(size_t(width) * size_t(height), fill)};
+    const int w = int(std::lround(width * scale)), h = int(std::lround(height * scale));
+    return {w, h, std::vector<uint8_t>(size_t(w) * size_t(h), fill), scale};
+}
+
+uint8_t PixelAt(const IndexedImage& image, int x, int y)
+{
+    x = std::clamp(x, 0, image.Width - 1);
+    y = std::clamp(y, 0, image.Height - 1);
+    return image.Pixels[size_t(y) * size_t(image.Width) + size_t(x)];
 }
 
 void SetPixel(IndexedImage& image, int x, int y, uint8_t colour)
@@ -937,11 +961,106 @@ void SetPixel(IndexedImage& image, int x, int y, uint8_t colour)
         image.Pixels[size_t(y) * size_t(image.Width) + size_t(x)] = colour;
 }
 
+// Pixel art drawn again at 2 and 3 pixels for one: a pixel whose neighbours
+// meet along a diagonal takes their colour in the corner between them
+// (the Scale2x and Scale3x rules), so that diagonals and rounds stay smooth
+// where repeating every pixel would make steps of the new size.
+IndexedImage Scale2x(const IndexedImage& in)
+{
+    IndexedImage out = MakeIndexed(in.Width * 2, in.Height * 2, 0);
+    for (int y = 0; y < in.Height; ++y)
+        for (int x = 0; x < in.Width; ++x) {
+            const uint8_t b = PixelAt(in, x, y - 1), d = PixelAt(in, x - 1, y), e = PixelAt(in, x, y);
+            const uint8_t f = PixelAt(in, x + 1, y), h = PixelAt(in, x, y + 1);
+            const bool apart = b != h && d != f;
+            SetPixel(out, 2 * x, 2 * y, apart && d == b ? d : e);
+            SetPixel(out, 2 * x + 1, 2 * y, apart && b == f ? f : e);
+            SetPixel(out, 2 * x, 2 * y + 1, apart && d == h ? d : e);
+            SetPixel(out, 2 * x + 1, 2 * y + 1, apart && h == f ? f : e);
+        }
+    return out;
+}
+
+IndexedImage Scale3x(const IndexedImage& in)
+{
+    IndexedImage out = MakeIndexed(in.Width * 3, in.Height * 3, 0);
+    for (int y = 0; y < in.Height; ++y)
+        for (int x = 0; x < in.Width; ++x) {
+            const uint8_t a = PixelAt(in, x - 1, y - 1), b = PixelAt(in, x, y - 1), c = PixelAt(in, x + 1, y - 1);
+            const uint8_t d = PixelAt(in, x - 1, y), e = PixelAt(in, x, y), f = PixelAt(in, x + 1, y);
+            const uint8_t g = PixelAt(in, x - 1, y + 1), h = PixelAt(in, x, y + 1), i = PixelAt(in, x + 1, y + 1);
+            uint8_t cell[9] = {e, e, e, e, e, e, e, e, e};
+            if (b != h && d != f) {
+                cell[0] = d == b ? d : e;
+                cell[1] = (d == b && e != c) || (b == f && e != a) ? b : e;
+                cell[2] = b == f ? f : e;
+                cell[3] = (d == b && e != g) || (d == h && e != a) ? d : e;
+                cell[5] = (b == f && e != i) || (h == f && e != c) ? f : e;
+                cell[6] = d == h ? d : e;
+                cell[7] = (d == h && e != i) || (h == f && e != g) ? h : e;
+                cell[8] = h == f ? f : e;
+            }
+            for (int k = 0; k < 9; ++k)
+                SetPixel(out, 3 * x + k % 3, 3 * y + k / 3, cell[k]);
+        }
+    return out;
+}
+
+// Halves an image: each 2 x 2 block takes its most frequent colour (the
+// first of them in a tie), so that the colours stay the 16.
+IndexedImage HalveByMajority(const IndexedImage& in)
+{
+    IndexedImage out = MakeIndexed((in.Width + 1) / 2, (in.Height + 1) / 2, 0);
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x) {
+            const uint8_t block[4] = {PixelAt(in, 2 * x, 2 * y), PixelAt(in, 2 * x + 1, 2 * y),
+                                      PixelAt(in, 2 * x, 2 * y + 1), PixelAt(in, 2 * x + 1, 2 * y + 1)};
+            uint8_t best = block[0];
+            int bestCount = 0;
+            for (uint8_t candidate : block) {
+                const int count = int(std::count(block, block + 4, candidate));
+                if (count > bestCount) {
+                    best = candidate;
+                    bestCount = count;
+                }
+            }
+            SetPixel(out, x, y, best);
+        }
+    return out;
+}
+
+// Pixel art for a scale of 1.5, 2 or 3.
+IndexedImage ScalePixelArt(const IndexedImage& art, double scale)
+{
+    if (scale == 2)
+        return Scale2x(art);
+    if (scale == 3)
+        return Scale3x(art);
+    return HalveByMajority(Scale3x(art));
+}
+
+// Marks the pixels that a piece of art leaves alone while it is scaled.
+constexpr uint8_t Untouched = 255;
+
 // Pixel art: one character per pixel; characters missing from the key are
 // left alone.
 void DrawArt(IndexedImage& image, int ox, int oy, const std::vector<std::string>& rows,
              const std::string& keys, const std::vector<uint8_t>& colours)
 {
+    if (image.Scale != 1) {
+        size_t width = 0;
+        for (const std::string& row : rows)
+            width = std::max(width, row.size());
+        IndexedImage art = MakeIndexed(int(width), int(rows.size()), Untouched);
+        DrawArt(art, 0, 0, rows, keys, colours);
+        const IndexedImage scaled = ScalePixelArt(art, image.Scale);
+        const int left = int(std::lround(ox * image.Scale)), top = int(std::lround(oy * image.Scale));
+        for (int y = 0; y < scaled.Height; ++y)
+            for (int x = 0; x < scaled.Width; ++x)
+                if (uint8_t colour = PixelAt(scaled, x, y); colour != Untouched)
+                    SetPixel(image, left + x, top + y, colour);
+        return;
+    }
     for (size_t y = 0; y < rows.size(); ++y)
         for (size_t x = 0; x < rows[y].size(); ++x) {
             size_t k = keys.find(rows[y][x]);
@@ -954,9 +1073,10 @@ void DrawArt(IndexedImage& image, int ox, int oy, const std::vector<std::string>
 // shadow toward the lower right, a white spot of light at the upper left.
 void DrawSmallBall(IndexedImage& image, double cx, double cy, double r, uint8_t light, uint8_t dark)
 {
-    for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-        for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
-            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+    const double s = image.Scale;
+    for (int y = int((cy - r - 1) * s); y <= int((cy + r + 1) * s); ++y)
+        for (int x = int((cx - r - 1) * s); x <= int((cx + r + 1) * s); ++x) {
+            double dx = (x + 0.5) / s - cx, dy = (y + 0.5) / s - cy;
             double d = std::hypot(dx, dy);
             if (d > r)
                 continue;
@@ -976,9 +1096,11 @@ void FillTriangle(IndexedImage& image, int ox, double x0, double y0, double x1, 
         return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     };
     double area = edge(x0, y0, x1, y1, x2, y2);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            double px = x + 0.5, py = y + 0.5;
+    const double s = image.Scale;
+    const int edgePixels = int(std::lround(16 * s));
+    for (int y = 0; y < edgePixels; ++y)
+        for (int x = 0; x < edgePixels; ++x) {
+            double px = (x + 0.5) / s, py = (y + 0.5) / s;
             double w0 = edge(x1, y1, x2, y2, px, py) / area;
             double w1 = edge(x2, y2, x0, y0, px, py) / area;
             double w2 = edge(x0, y0, x1, y1, px, py) / area;
@@ -988,13 +1110,13 @@ void FillTriangle(IndexedImage& image, int ox, double x0, double y0, double x1, 
             double m = std::min({w0, w1, w2}) * std::fabs(area) /
                        std::max({std::hypot(x1 - x2, y1 - y2), std::hypot(x2 - x0, y2 - y0),
                                  std::hypot(x0 - x1, y0 - y1)});
-            SetPixel(image, ox + x, y, m < 0.55 ? outline : fill);
+            SetPixel(image, int(std::lround(ox * s)) + x, y, m < 0.55 ? outline : fill);
         }
 }
 
-IndexedImage DrawToolbarImages()
+IndexedImage DrawToolbarImages(double scale = 1)
 {
-    IndexedImage image = MakeIndexed(96, 16, Silver);
+    IndexedImage image = MakeIndexed(96, 16, Silver, scale);
     // 0 New: a cluster of coloured balls
     DrawSmallBall(image, 8.0, 5.2, 4.1, Blue, Navy);
     DrawSmallBall(image, 4.5, 11.0, 4.1, Red, Maroon);
@@ -1041,9 +1163,9 @@ const std::vector<std::string> LetterR = {"#####.", "##..##", "##..##", "##..##"
 const std::vector<std::string> LetterE = {"######", "##....", "##....", "##....", "#####.",
                                           "##....", "##....", "##....", "######"};
 
-IndexedImage DrawScoreIcons()
+IndexedImage DrawScoreIcons(double scale = 1)
 {
-    IndexedImage image = MakeIndexed(60, 20, Silver);
+    IndexedImage image = MakeIndexed(60, 20, Silver, scale);
     // A pointing hand: the pieces under the pointer.
     DrawArt(image, 0, 0,
             {
@@ -1180,16 +1302,16 @@ struct NumberedImage {
 };
 
 IndexedImage DrawArtImage(const std::vector<std::string>& rows, const std::string& keys,
-                          const std::vector<uint8_t>& colours)
+                          const std::vector<uint8_t>& colours, double scale)
 {
-    IndexedImage image = MakeIndexed(16, 16, Silver);
+    IndexedImage image = MakeIndexed(16, 16, Silver, scale);
     DrawArt(image, 0, 0, rows, keys, colours);
     return image;
 }
 
 // A 3.5-inch drive with a disk half in; the lamp is blue while idle and red
 // while the drive is chosen.
-IndexedImage DrawRemovableDrive(uint8_t lamp)
+IndexedImage DrawRemovableDrive(uint8_t lamp, double scale)
 {
     return DrawArtImage(
         {
@@ -1210,11 +1332,11 @@ IndexedImage DrawRemovableDrive(uint8_t lamp)
             "                ",
             "                ",
         },
-        "#nwgL", {Black, Navy, White, Grey, lamp});
+        "#nwgL", {Black, Navy, White, Grey, lamp}, scale);
 }
 
 // A hard disk box; its lamp is dark while idle and green while chosen.
-IndexedImage DrawFixedDrive(uint8_t lamp)
+IndexedImage DrawFixedDrive(uint8_t lamp, double scale)
 {
     return DrawArtImage(
         {
@@ -1235,16 +1357,16 @@ IndexedImage DrawFixedDrive(uint8_t lamp)
             "                ",
             "                ",
         },
-        "#wgL", {Black, White, Grey, lamp});
+        "#wgL", {Black, White, Grey, lamp}, scale);
 }
 
 // A compact disc with a rainbow sheen and its hole.
-IndexedImage DrawCompactDisc()
+IndexedImage DrawCompactDisc(double scale)
 {
-    IndexedImage image = MakeIndexed(16, 16, Silver);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            double dx = x + 0.5 - 8, dy = y + 0.5 - 8;
+    IndexedImage image = MakeIndexed(16, 16, Silver, scale);
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            double dx = (x + 0.5) / scale - 8, dy = (y + 0.5) / scale - 8;
             double d = std::hypot(dx, dy);
             if (d > 7.5)
                 continue;
@@ -1265,7 +1387,7 @@ IndexedImage DrawCompactDisc()
 }
 
 // A memory module: black chips on a green board with gold contacts.
-IndexedImage DrawRamDisk()
+IndexedImage DrawRamDisk(double scale)
 {
     return DrawArtImage(
         {
@@ -1286,10 +1408,10 @@ IndexedImage DrawRamDisk()
             "                ",
             "                ",
         },
-        "#doy", {Black, DarkGreen, Olive, Yellow});
+        "#doy", {Black, DarkGreen, Olive, Yellow}, scale);
 }
 
-IndexedImage DrawClosedFolder()
+IndexedImage DrawClosedFolder(double scale)
 {
     return DrawArtImage(
         {
@@ -1310,10 +1432,10 @@ IndexedImage DrawClosedFolder()
             "                ",
             "                ",
         },
-        "#ywog", {Black, Yellow, White, Olive, Grey});
+        "#ywog", {Black, Yellow, White, Olive, Grey}, scale);
 }
 
-IndexedImage DrawOpenFolder()
+IndexedImage DrawOpenFolder(double scale)
 {
     return DrawArtImage(
         {
@@ -1334,20 +1456,20 @@ IndexedImage DrawOpenFolder()
             "                ",
             "                ",
         },
-        "#ywo", {Black, Yellow, White, Olive});
+        "#ywo", {Black, Yellow, White, Olive}, scale);
 }
 
-std::vector<NumberedImage> DrawFolderTreeImages()
+std::vector<NumberedImage> DrawFolderTreeImages(double scale = 1)
 {
     return {
-        {"CdRomImage", "CdRomBitmap", DrawCompactDisc()},
-        {"RemovableDriveImage", "RemovableDriveBitmap", DrawRemovableDrive(Blue)},
-        {"FixedDriveImage", "FixedDriveBitmap", DrawFixedDrive(DarkGreen)},
-        {"FolderImage", "FolderBitmap", DrawClosedFolder()},
-        {"RamDiskImage", "RamDiskBitmap", DrawRamDisk()},
-        {"RemovableDriveSelectedImage", "RemovableDriveSelectedBitmap", DrawRemovableDrive(Red)},
-        {"FixedDriveSelectedImage", "FixedDriveSelectedBitmap", DrawFixedDrive(Lime)},
-        {"OpenFolderImage", "OpenFolderBitmap", DrawOpenFolder()},
+        {"CdRomImage", "CdRomBitmap", DrawCompactDisc(scale)},
+        {"RemovableDriveImage", "RemovableDriveBitmap", DrawRemovableDrive(Blue, scale)},
+        {"FixedDriveImage", "FixedDriveBitmap", DrawFixedDrive(DarkGreen, scale)},
+        {"FolderImage", "FolderBitmap", DrawClosedFolder(scale)},
+        {"RamDiskImage", "RamDiskBitmap", DrawRamDisk(scale)},
+        {"RemovableDriveSelectedImage", "RemovableDriveSelectedBitmap", DrawRemovableDrive(Red, scale)},
+        {"FixedDriveSelectedImage", "FixedDriveSelectedBitmap", DrawFixedDrive(Lime, scale)},
+        {"OpenFolderImage", "OpenFolderBitmap", DrawOpenFolder(scale)},
     };
 }
 
@@ -1365,10 +1487,24 @@ void WriteArray(std::FILE* out, const char* name, const std::vector<uint8_t>& by
     std::fprintf(out, "\n};\n\n");
 }
 
-bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& tiles,
-                         const std::vector<uint8_t>& scoreIcons, const std::vector<uint8_t>& toolbar,
-                         const std::vector<uint8_t>& icon32, const std::vector<uint8_t>& icon16,
-                         const std::vector<NumberedImage>& treeImages)
+// The images of one scale: 100 for the 1x images the game's rules and
+// tests know, 150, 200 and 300 for their drawings at those device pixel
+// ratios.
+struct ScaleImages {
+    int Percent = 100;
+    std::vector<uint8_t> Tiles, ScoreIcons, Toolbar;
+    std::vector<NumberedImage> TreeImages;
+};
+
+// The array name of an image at a scale: the 1x name as it always was, the
+// others with the percentage after it.
+std::string ScaledName(const char* name, int percent)
+{
+    return percent == 100 ? std::string(name) : std::string(name) + std::to_string(percent);
+}
+
+bool WriteResourceSource(const std::string& path, const std::vector<ScaleImages>& scales,
+                         const std::vector<std::pair<int, std::vector<uint8_t>>>& icons)
 {
     // Binary, so that a build on any system writes the same bytes (no
     // CR before each line end).
@@ -1379,20 +1515,40 @@ bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& ti
                  "// Generated by tools/make_images.cpp at build time; edit that program instead.\n"
                  "#include \"resources/resources.h\"\n\n"
                  "namespace {\n\n");
-    WriteArray(out, "BuiltInTiles", tiles);
-    WriteArray(out, "ScoreIcons", scoreIcons);
-    WriteArray(out, "ToolbarImages", toolbar);
-    WriteArray(out, "ProgramIcon32", icon32);
-    WriteArray(out, "ProgramIcon16", icon16);
-    for (const NumberedImage& image : treeImages)
-        WriteArray(out, image.Name, MakeIndexedDib(image.Image));
+    for (const ScaleImages& scale : scales) {
+        WriteArray(out, ScaledName("BuiltInTiles", scale.Percent).c_str(), scale.Tiles);
+        WriteArray(out, ScaledName("ScoreIcons", scale.Percent).c_str(), scale.ScoreIcons);
+        WriteArray(out, ScaledName("ToolbarImages", scale.Percent).c_str(), scale.Toolbar);
+        if (scale.Percent == 100)
+            for (const auto& [size, icon] : icons)
+                WriteArray(out, ("ProgramIcon" + std::to_string(size)).c_str(), icon);
+        for (const NumberedImage& image : scale.TreeImages)
+            WriteArray(out, ScaledName(image.Name, scale.Percent).c_str(), MakeIndexedDib(image.Image));
+    }
     std::fprintf(out,
-                 "}  // namespace\n\n"
-                 "const IconImage ProgramIconImages[] = {\n"
-                 "    {ProgramIcon32, sizeof ProgramIcon32},\n"
-                 "    {ProgramIcon16, sizeof ProgramIcon16},\n"
+                 "struct ScaledEntry {\n"
+                 "    int Number, Percent;\n"
+                 "    BitmapResource Resource;\n"
+                 "};\n\n"
+                 "const ScaledEntry ScaledBitmaps[] = {\n");
+    for (const ScaleImages& scale : scales) {
+        if (scale.Percent == 100)
+            continue;
+        auto entry = [&](const char* number, const std::string& name) {
+            std::fprintf(out, "    {%s, %d, {%s, sizeof %s}},\n", number, scale.Percent, name.c_str(), name.c_str());
+        };
+        entry("BuiltInTilesBitmap", ScaledName("BuiltInTiles", scale.Percent));
+        entry("ScoreIconsBitmap", ScaledName("ScoreIcons", scale.Percent));
+        entry("ToolbarBitmap", ScaledName("ToolbarImages", scale.Percent));
+        for (const NumberedImage& image : scale.TreeImages)
+            entry(image.Number, ScaledName(image.Name, scale.Percent));
+    }
+    std::fprintf(out, "};\n\n}  // namespace\n\nconst IconImage ProgramIconImages[] = {\n");
+    for (const auto& [size, icon] : icons)
+        std::fprintf(out, "    {ProgramIcon%d, sizeof ProgramIcon%d},\n", size, size);
+    std::fprintf(out,
                  "};\n"
-                 "const size_t ProgramIconImageCount = 2;\n\n"
+                 "const size_t ProgramIconImageCount = %zu;\n\n"
                  "BitmapResource FindBitmapResource(int number)\n"
                  "{\n"
                  "    switch (number) {\n"
@@ -1401,15 +1557,39 @@ bool WriteResourceSource(const std::string& path, const std::vector<uint8_t>& ti
                  "    case ScoreIconsBitmap:\n"
                  "        return {ScoreIcons, sizeof ScoreIcons};\n"
                  "    case ToolbarBitmap:\n"
-                 "        return {ToolbarImages, sizeof ToolbarImages};\n");
-    for (const NumberedImage& image : treeImages)
+                 "        return {ToolbarImages, sizeof ToolbarImages};\n",
+                 icons.size());
+    for (const NumberedImage& image : scales.front().TreeImages)
         std::fprintf(out, "    case %s:\n        return {%s, sizeof %s};\n", image.Number, image.Name, image.Name);
     std::fprintf(out,
                  "    default:\n"
                  "        return {nullptr, 0};\n"
                  "    }\n"
+                 "}\n\n"
+                 "BitmapResource FindScaledBitmapResource(int number, int percent)\n"
+                 "{\n"
+                 "    for (const ScaledEntry& entry : ScaledBitmaps)\n"
+                 "        if (entry.Number == number && entry.Percent == percent)\n"
+                 "            return entry.Resource;\n"
+                 "    return {nullptr, 0};\n"
                  "}\n");
     return std::fclose(out) == 0;
+}
+
+// 150 as "1.5", 200 as "2".
+std::string RatioName(int percent)
+{
+    std::string name = std::to_string(percent / 100);
+    if (percent % 100 != 0)
+        name += "." + std::to_string(percent % 100 / 10);
+    return name;
+}
+
+// The colour-table entries of an 8-bit bitmap block (its ClrUsed, or 256).
+size_t ColourCount(const std::vector<uint8_t>& dib)
+{
+    const uint32_t used = uint32_t(dib[32]) | uint32_t(dib[33]) << 8 | uint32_t(dib[34]) << 16 | uint32_t(dib[35]) << 24;
+    return used != 0 ? used : 256;
 }
 
 }  // namespace
@@ -1422,18 +1602,34 @@ int main(int argc, char** argv)
     }
     const std::string source = argv[1], dataDirectory = argv[2];
 
-    Canvas plain = DrawPlainTiles();
-    std::vector<RegionChains> chains = SnapCanvasToChains(plain, false);
-    std::vector<Rgb> palette;
-    std::vector<uint8_t> indices;
-    ReduceTo256(plain, chains, palette, indices);
-    std::vector<uint8_t> tiles = EncodeIndexedDib(plain.Width, plain.Height, 8, ToImageColours(palette), indices);
-    std::vector<uint8_t> scoreIcons = MakeIndexedDib(DrawScoreIcons());
-    std::vector<uint8_t> toolbar = MakeIndexedDib(DrawToolbarImages());
-
-    const std::vector<uint8_t> icon32 = MakeIconDib(DrawProgramIcon(32));
-    const std::vector<uint8_t> icon16 = MakeIconDib(DrawProgramIcon(16));
-    if (!WriteResourceSource(source, tiles, scoreIcons, toolbar, icon32, icon16, DrawFolderTreeImages())) {
+    // Every image at 1x and drawn again for the device pixel ratios 1.5, 2
+    // and 3 (the 1x Plain tiles' colour count is what plain.bmp keeps).
+    std::vector<ScaleImages> scales;
+    size_t plainColours = 0;
+    for (int percent : {100, 150, 200, 300}) {
+        const double scale = percent / 100.0;
+        ScaleImages images;
+        images.Percent = percent;
+        Canvas plain = DrawPlainTiles(scale);
+        std::vector<RegionChains> chains = SnapCanvasToChains(plain, false);
+        std::vector<Rgb> palette;
+        std::vector<uint8_t> indices;
+        ReduceTo256(plain, chains, palette, indices);
+        images.Tiles = EncodeIndexedDib(plain.Width, plain.Height, 8, ToImageColours(palette), indices);
+        if (percent == 100)
+            plainColours = palette.size();
+        images.ScoreIcons = MakeIndexedDib(DrawScoreIcons(scale));
+        images.Toolbar = MakeIndexedDib(DrawToolbarImages(scale));
+        images.TreeImages = DrawFolderTreeImages(scale);
+        scales.push_back(std::move(images));
+    }
+    const std::vector<uint8_t>& tiles = scales.front().Tiles;
+    // 32 and 16 first, as icon 128 holds them; then the sizes they take at
+    // the device pixel ratios 1.5, 2 and 3.
+    std::vector<std::pair<int, std::vector<uint8_t>>> icons;
+    for (int size : {32, 16, 24, 48, 64, 96})
+        icons.push_back({size, MakeIconDib(DrawProgramIcon(size))});
+    if (!WriteResourceSource(source, scales, icons)) {
         std::fprintf(stderr, "make_images: cannot write %s\n", source.c_str());
         return 1;
     }
@@ -1458,11 +1654,45 @@ int main(int argc, char** argv)
     SnapCanvasToChains(colourBlind, false);
     // The built-in tiles as a file too, so that a player can choose them
     // again after another set.
-    if (!WriteBmpFile(plainPath, tiles, uint32_t(palette.size() * 4)) ||
+    if (!WriteBmpFile(plainPath, tiles, uint32_t(plainColours * 4)) ||
         !WriteBmpFile(michiPath, Make24BitDib(michi), 0) || !WriteBmpFile(animatedPath, Make24BitDib(animated), 0) ||
         !WriteBmpFile(colourBlindPath, Make24BitDib(colourBlind), 0)) {
         std::fprintf(stderr, "make_images: cannot write the tile sets into %s/tiles\n", dataDirectory.c_str());
         return 1;
+    }
+    // The shipped sets drawn again for the higher device pixel ratios, each
+    // beside its file as name@<ratio>x.bmp, where the game looks for them;
+    // the large drawings take most of the build's time, so each ratio is
+    // drawn on a thread of its own.
+    struct ScaledSets {
+        Canvas Michi, Animated, ColourBlind;
+    };
+    std::vector<std::future<ScaledSets>> drawn;
+    for (const ScaleImages& images : scales) {
+        if (images.Percent == 100)
+            continue;
+        const double scale = images.Percent / 100.0;
+        drawn.push_back(std::async(std::launch::async, [scale] {
+            ScaledSets sets{DrawMichiTiles(scale), DrawAnimated32Tiles(scale), DrawColourBlindTiles(scale)};
+            SnapCanvasToChains(sets.Michi, false);
+            SnapAnimated32Tiles(sets.Animated);
+            SnapCanvasToChains(sets.ColourBlind, false);
+            return sets;
+        }));
+    }
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const ScaleImages& images = scales[i + 1];
+        const ScaledSets sets = drawn[i].get();
+        const std::string suffix = "@" + RatioName(images.Percent) + "x.bmp";
+        const std::string tiles = dataDirectory + "/tiles/";
+        if (!WriteBmpFile(tiles + "plain" + suffix, images.Tiles, uint32_t(ColourCount(images.Tiles) * 4)) ||
+            !WriteBmpFile(tiles + "michi" + suffix, Make24BitDib(sets.Michi), 0) ||
+            !WriteBmpFile(tiles + "animated" + suffix, Make24BitDib(sets.Animated), 0) ||
+            !WriteBmpFile(tiles + "colour-blind" + suffix, Make24BitDib(sets.ColourBlind), 0)) {
+            std::fprintf(stderr, "make_images: cannot write the scaled tile sets into %s/tiles\n",
+                         dataDirectory.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -33,22 +33,64 @@ void StretchTileDib(const Dib& dib, int dx, int dy, int dw, int dh, int sx, int 
     if (dib.Block.size() < DibInfoHeaderSize || offset > dib.Block.size() || TileBitmap < 0)
         return;
     StretchDibToSurface(TileBitmap, dx, dy, dw, dh, sx, sy, sw, sh, dib.Block.data(), offset,
-                        dib.Block.data() + offset, dib.Block.size() - offset);
+                        dib.Block.data() + offset, dib.Block.size() - offset, &dib.Scaled);
 }
 
 // An Animated32 image keeps its own height after loading; it is told apart
 // from a 24-pixel Animated image by that.
 constexpr int32_t Animated32Height = 352;
 
+// "1.5" for 150, "2" for 200.
+std::string RatioText(int percent)
+{
+    std::string text = std::to_string(percent / 100);
+    if (percent % 100 != 0)
+        text += "." + std::to_string(percent % 100 / 10);
+    return text;
+}
+
+// On a finer screen, the drawings of a tile image made for it lie beside the
+// image as name@1.5x.bmp, name@2x.bmp and name@3x.bmp (the shipped sets have
+// them); each is taken only when it is exactly that many times the image's
+// size, so that its cells stand where the image's do.
+void LoadScaledTileFiles(const std::string& path, Dib& dib)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (DevicePixelPercent() <= 100 || dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return;
+    const DibHeader header = ReadHeaderFields(dib);
+    const int64_t height = header.Height < 0 ? -int64_t(header.Height) : header.Height;
+    for (int percent : ScaledBitmapPercents) {
+        const std::string name = path.substr(0, dot) + "@" + RatioText(percent) + "x" + path.substr(dot);
+        Dib drawing;
+        if (!FileExists(name) || !LoadDibFile(name, drawing))
+            continue;
+        const DibHeader scaled = ReadHeaderFields(drawing);
+        const int64_t scaledHeight = scaled.Height < 0 ? -int64_t(scaled.Height) : scaled.Height;
+        if (scaled.Width != (int64_t(header.Width) * percent + 50) / 100 || scaledHeight != (height * percent + 50) / 100)
+            continue;
+        dib.Scaled.push_back({percent, std::move(drawing.Block)});
+    }
+}
+
 }  // namespace
 
 bool LoadDibResource(int number, Dib& dib)
 {
     dib.Block.clear();
+    dib.Scaled.clear();
     BitmapResource resource = FindBitmapResource(number);
     if (resource.Data == nullptr || resource.Size < DibInfoHeaderSize)
         return false;
     dib.Block.assign(resource.Data, resource.Data + resource.Size);
+    // The drawings made for a finer screen, only where there is one.
+    if (DevicePixelPercent() > 100)
+        for (int percent : ScaledBitmapPercents) {
+            const BitmapResource scaled = FindScaledBitmapResource(number, percent);
+            if (scaled.Data != nullptr && scaled.Size >= DibInfoHeaderSize)
+                dib.Scaled.push_back({percent, std::vector<uint8_t>(scaled.Data, scaled.Data + scaled.Size)});
+        }
     return true;
 }
 
@@ -85,10 +127,13 @@ bool LoadTileBitmap(const std::string& path)
 {
     Game.Busy = 1;
     TileDib.Block.clear();
+    TileDib.Scaled.clear();
 
     TileLayout layout = NoLayout;
     if (!path.empty() && LoadDibFile(path, TileDib))
         layout = DetectTileSetType(TileDib);
+    if (layout != NoLayout)
+        LoadScaledTileFiles(path, TileDib);
     if (layout == NoLayout) {
         // The built-in Plain tiles, without a word to the player. Detecting
         // them also brings MaxKinds and CellNo back to a Plain set.
@@ -108,7 +153,7 @@ bool LoadTileBitmap(const std::string& path)
         if (TileBitmap >= 0 && offset <= scoreIcons.Block.size())
             StretchDibToSurface(TileBitmap, 0, LabelIconsTop, header.Width, header.Height, 0, 0, header.Width,
                                 header.Height, scoreIcons.Block.data(), offset, scoreIcons.Block.data() + offset,
-                                scoreIcons.Block.size() - offset);
+                                scoreIcons.Block.size() - offset, &scoreIcons.Scaled);
     }
     Game.Busy = 0;
     return true;

@@ -105,14 +105,20 @@ bool PopUpBar(bool nearEdge, unsigned keys, void (*show)(bool))
 
 void CreateToolbarWindow()
 {
-    if (LoadDibResource(ToolbarBitmap, ToolbarImages))
+    if (LoadDibResource(ToolbarBitmap, ToolbarImages)) {
         BlendImageBackground(ToolbarImages);
+        for (ScaledDib& scaled : ToolbarImages.Scaled) {
+            Dib drawing{std::move(scaled.Block), {}};
+            BlendImageBackground(drawing);
+            scaled.Block = std::move(drawing.Block);
+        }
+    }
     const size_t pixelOffset = ToolbarImages.Block.empty() ? 0 : PixelOffset(ToolbarImages);
     const uint8_t* data = ToolbarImages.Block.data();
     const size_t size = ToolbarImages.Block.size();
     CreateToolbar(ToolbarControlId, MoveCounterControlId, ToolbarButtons,
                   sizeof ToolbarButtons / sizeof ToolbarButtons[0], data, pixelOffset, data + pixelOffset,
-                  size - pixelOffset);
+                  size - pixelOffset, &ToolbarImages.Scaled);
 
     // The counter sits beside the buttons, centred on a menu-bar line.
     const int margin = (MoveCounterBand - MenuLineHeight()) / 2;

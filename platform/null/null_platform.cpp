@@ -518,7 +518,8 @@ Colour SurfacePixel(SurfaceId surface, int x, int y)
 }
 
 bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                         const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize)
+                         const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize,
+                         const std::vector<ScaledDib>*)
 {
     Surface* s = FindSurface(destination);
     if (!s || dw <= 0 || dh <= 0 || int64_t(dw) * dh > MaxStretchPixels)
@@ -538,6 +539,11 @@ bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, 
         }
     }
     return true;
+}
+
+int DevicePixelPercent()
+{
+    return 100;
 }
 
 Colour ButtonFaceColour()
@@ -588,7 +594,8 @@ void ShowHelpDocument(const std::string&) {}
 // ---------------------------------------------------------------------------
 // The bars
 
-void CreateToolbar(int, int, const ToolbarButton* buttons, size_t count, const uint8_t*, size_t, const uint8_t*, size_t)
+void CreateToolbar(int, int, const ToolbarButton* buttons, size_t count, const uint8_t*, size_t, const uint8_t*, size_t,
+                   const std::vector<ScaledDib>*)
 {
     Desktop& d = Null();
     d.Toolbar = true;

@@ -64,7 +64,7 @@ int SendMusicCommand(const std::string&, std::string* reply)
     return NoDevice;
 }
 
-int AddTreeImage(DialogId dialog, int id, const uint8_t*, size_t, const uint8_t*, size_t)
+int AddTreeImage(DialogId dialog, int id, const uint8_t*, size_t, const uint8_t*, size_t, const std::vector<ScaledDib>*)
 {
     Tree* tree = FindTree(dialog, id);
     return tree ? tree->Images++ : -1;

@@ -261,7 +261,24 @@ int ScoreBarBarHeight()
     return std::max(20, TheScoreBar->fontMetrics().height() + 8);
 }
 
-QIcon StripImage(int index, const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize)
+// The game paints the images' background in the button-face colour; it is
+// left out, so that a greyed button greys only its picture.
+QPixmap WithoutFace(const std::vector<uint32_t>& decoded, int edge)
+{
+    const uint32_t face = ButtonFaceColour() & 0xFFFFFFu;
+    QImage image(edge, edge, QImage::Format_ARGB32);
+    for (int y = 0; y < edge; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < edge; ++x) {
+            const uint32_t pixel = decoded[size_t(y) * size_t(edge) + size_t(x)] & 0xFFFFFFu;
+            row[x] = pixel == face ? 0u : 0xFF000000u | pixel;
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QIcon StripImage(int index, const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize,
+                 const std::vector<ScaledDib>* scaled)
 {
     std::vector<uint32_t> decoded;
     if (index < 0 || index > 4096 ||
@@ -269,18 +286,18 @@ QIcon StripImage(int index, const uint8_t* info, size_t infoSize, const uint8_t*
                             ImageSize, ImageSize, decoded) ||
         decoded.size() != size_t(ImageSize) * ImageSize)
         return QIcon();
-    // The game paints the images' background in the button-face colour; it
-    // is left out, so that a greyed button greys only its picture.
-    const uint32_t face = ButtonFaceColour() & 0xFFFFFFu;
-    QImage image(ImageSize, ImageSize, QImage::Format_ARGB32);
-    for (int y = 0; y < ImageSize; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < ImageSize; ++x) {
-            const uint32_t pixel = decoded[size_t(y) * ImageSize + size_t(x)] & 0xFFFFFFu;
-            row[x] = pixel == face ? 0u : 0xFF000000u | pixel;
+    QIcon icon(WithoutFace(decoded, ImageSize));
+    // Beside it the picture in screen pixels, drawn for the ratio.
+    if (DevicePixelPercent() > 100) {
+        const int edge = int(ToDevice(ImageSize));
+        if (DecodeForDevice(info, infoSize, pixels, pixelsSize, scaled, index * ImageSize, 0, ImageSize, ImageSize,
+                            edge, edge, decoded)) {
+            QPixmap fine = WithoutFace(decoded, edge);
+            fine.setDevicePixelRatio(DevicePixelPercent() / 100.0);
+            icon.addPixmap(fine);
         }
     }
-    return QIcon(QPixmap::fromImage(image));
+    return icon;
 }
 
 ToolbarButtonWidget* FindButton(int command)
@@ -308,7 +325,8 @@ void LayOutBars(int clientWidth, int clientHeight)
 }  // namespace PlatformInternal
 
 void CreateToolbar(int controlId, int moveCounterId, const ToolbarButton* buttons, size_t count,
-                   const uint8_t* imageInfo, size_t imageInfoSize, const uint8_t* imagePixels, size_t imagePixelsSize)
+                   const uint8_t* imageInfo, size_t imageInfoSize, const uint8_t* imagePixels, size_t imagePixelsSize,
+                   const std::vector<ScaledDib>* scaledImages)
 {
     ToolbarControlId = controlId;
     MoveCounterControlId = moveCounterId;
@@ -331,7 +349,8 @@ void CreateToolbar(int controlId, int moveCounterId, const ToolbarButton* button
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(ImageSize, ImageSize));
-        button->setIcon(StripImage(entry.Image, imageInfo, imageInfoSize, imagePixels, imagePixelsSize));
+        button->setIcon(
+            StripImage(entry.Image, imageInfo, imageInfoSize, imagePixels, imagePixelsSize, scaledImages));
         button->setGeometry(x, ButtonTop, ButtonSize, ButtonSize);
         int command = entry.Command;
         QObject::connect(button, &QToolButton::clicked, button,

@@ -136,6 +136,12 @@ void FitBackBuffer(int width, int height)
         return;
     Parts.BackBuffer = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
     Parts.BackBuffer.fill(QColor::fromRgb(ButtonFaceColour()));
+    if (DevicePixelPercent() > 100) {
+        const QRect device = ToDeviceRect(QRect(QPoint(0, 0), size));
+        Parts.BackBufferTwin = size.isEmpty() ? QImage() : QImage(device.size(), QImage::Format_RGB32);
+        Parts.BackBufferTwin.fill(QColor::fromRgb(ButtonFaceColour()));
+        Parts.BackBufferTwin.setDevicePixelRatio(DevicePixelPercent() / 100.0);
+    }
     Parts.Damage = QRect();
     DamageClient(Parts.BackBuffer.rect());
     LayOutBars(size.width(), size.height());
@@ -188,8 +194,10 @@ protected:
         QRect shown = area & Parts.BackBuffer.rect();
         if (shown != area)
             painter.fillRect(area, QColor::fromRgb(ButtonFaceColour()));
-        if (!shown.isEmpty())
+        if (!shown.isEmpty() && Parts.BackBufferTwin.isNull())
             painter.drawImage(shown.topLeft(), Parts.BackBuffer, shown);
+        else if (!shown.isEmpty())
+            painter.drawImage(QRectF(shown), Parts.BackBufferTwin, QRectF(ToDeviceRect(shown)));
         if (!Painted) {
             Painted = true;
             // Once this paint has reached the screen: the timer comes before
@@ -509,6 +517,11 @@ void DeliverDamage()
     if (area.isEmpty())
         return;
     FillImageRect(Parts.BackBuffer, area.x(), area.y(), area.width(), area.height(), ButtonFaceColour());
+    if (!Parts.BackBufferTwin.isNull()) {
+        const QRect device = ToDeviceRect(area);
+        FillImageRect(Parts.BackBufferTwin, device.x(), device.y(), device.width(), device.height(),
+                      ButtonFaceColour());
+    }
     NoteClientDrawn(area);
     WindowMessage message = MakeMessage(MessageKind::Paint);
     message.Rect = ToPlatformRect(area);

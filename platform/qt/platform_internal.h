@@ -30,6 +30,7 @@ struct MainWindowParts {
     QWidget* Client = nullptr;    // below the menu bar: the game's drawing area
     WindowProcedure Procedure = nullptr;
     QImage BackBuffer;            // exactly the client size
+    QImage BackBufferTwin;        // the same in screen pixels, above ratio 1
 
     // Damage waits for the game's paint handler; drawn areas wait to be
     // shown. Both are kept as one bounding rectangle each, as the game's
@@ -109,6 +110,21 @@ QImage* SurfaceQImage(SurfaceId surface);
 
 // Fills a rectangle of an image with a colour, clipped.
 void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour);
+
+// The screen pixel where a game pixel's coordinate falls (DevicePixelPercent),
+// and a value scaled by percent / 100, both rounded to the nearest.
+int64_t ToDevice(int64_t logical);
+int64_t ScaleByPercent(int64_t value, int percent);
+// A rectangle of the game's pixels in screen pixels.
+QRect ToDeviceRect(const QRect& logical);
+// The rectangle (sx, sy, sw, sh, in the bitmap's pixels) decoded to w x h
+// pixels from the bitmap or from the one of its scaled drawings that fits
+// best: copied when one has exactly that size, shrunk by AND from the least
+// one that has more pixels, grown smoothly from the largest when none has
+// enough (a player's bitmap has only its own).
+bool DecodeForDevice(const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize,
+                     const std::vector<ScaledDib>* scaled, int sx, int sy, int sw, int sh, int w, int h,
+                     std::vector<uint32_t>& out);
 
 // The Qt widgets of a dialog and of one of its controls (nullptr when there
 // is no such dialog or control), for tests that look at them.

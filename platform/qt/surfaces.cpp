@@ -1,6 +1,12 @@
 // Drawing surfaces: the client area's back buffer (surface 0) and memory
 // surfaces, all 32-bit images worked on directly through their bits, since a
 // full redraw of the largest sheet is 32000 small copies.
+//
+// On a screen of a device pixel ratio above 1 every surface has a twin in
+// screen pixels: each drawing is done on the surface in the game's pixels,
+// exactly as at ratio 1 (the game reads them back and its tests look at
+// them), and then on the twin at its scale, where bitmaps are drawn from the
+// drawings made for that scale. The window shows the back buffer's twin.
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
@@ -13,12 +19,14 @@
 #include "platform/dib_decode.h"
 #include "platform/hook_seams.h"
 #include "platform/qt/platform_internal.h"
+#include "platform/tile_file.h"
 
 using namespace PlatformInternal;
 
 namespace {
 
 std::vector<std::unique_ptr<QImage>> Surfaces;  // index = id; entry 0 unused
+std::vector<std::unique_ptr<QImage>> Twins;     // beside them, above ratio 1
 
 constexpr int MaxSurfaceEdge = 16384;
 constexpr int64_t MaxSurfacePixels = int64_t(32) * 1024 * 1024;
@@ -34,6 +42,17 @@ QImage* SurfaceImage(SurfaceId surface)
     if (surface <= 0 || size_t(surface) >= Surfaces.size())
         return nullptr;
     return Surfaces[size_t(surface)].get();
+}
+
+QImage* TwinImage(SurfaceId surface)
+{
+    if (surface == WindowSurface) {
+        QImage& twin = MainWindow().BackBufferTwin;
+        return twin.isNull() ? nullptr : &twin;
+    }
+    if (surface <= 0 || size_t(surface) >= Twins.size())
+        return nullptr;
+    return Twins[size_t(surface)].get();
 }
 
 void NoteDrawn(SurfaceId surface, int x, int y, int w, int h)
@@ -95,6 +114,89 @@ struct Pixels {
 
 namespace PlatformInternal {
 
+int64_t ToDevice(int64_t logical)
+{
+    return ScaleByPercent(logical, DevicePixelPercent());
+}
+
+int64_t ScaleByPercent(int64_t value, int percent)
+{
+    // Rounded to the nearest, halves up, for negative values as well.
+    const int64_t scaled = value * percent + 50;
+    return scaled >= 0 ? scaled / 100 : -((-scaled + 99) / 100);
+}
+
+QRect ToDeviceRect(const QRect& logical)
+{
+    const int64_t left = ToDevice(logical.left()), top = ToDevice(logical.top());
+    return QRect(int(left), int(top), int(ToDevice(int64_t(logical.left()) + logical.width()) - left),
+                 int(ToDevice(int64_t(logical.top()) + logical.height()) - top));
+}
+
+bool DecodeForDevice(const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize,
+                     const std::vector<ScaledDib>* scaled, int sx, int sy, int sw, int sh, int w, int h,
+                     std::vector<uint32_t>& out)
+{
+    if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0)
+        return false;
+    struct Candidate {
+        int Percent;
+        const uint8_t* Info;
+        size_t InfoSize;
+        const uint8_t* Pixels;
+        size_t PixelsSize;
+    };
+    std::vector<Candidate> candidates{{100, info, infoSize, pixels, pixelsSize}};
+    if (scaled)
+        for (const ScaledDib& drawing : *scaled) {
+            const size_t offset = PixelOffset(drawing.Block);
+            if (drawing.Percent > 100 && drawing.Block.size() >= DibInfoHeaderSize && offset <= drawing.Block.size())
+                candidates.push_back({drawing.Percent, drawing.Block.data(), offset, drawing.Block.data() + offset,
+                                      drawing.Block.size() - offset});
+        }
+    // The least drawing with pixels enough both ways is shrunk as the game
+    // shrinks (or copied when it fits exactly); only where none has enough
+    // is the largest grown, smoothly.
+    const Candidate* chosen = nullptr;
+    for (const Candidate& candidate : candidates)
+        if (int64_t(sw) * candidate.Percent >= int64_t(w) * 100 && int64_t(sh) * candidate.Percent >= int64_t(h) * 100 &&
+            (!chosen || candidate.Percent < chosen->Percent))
+            chosen = &candidate;
+    const bool grow = chosen == nullptr;
+    if (grow)
+        for (const Candidate& candidate : candidates)
+            if (!chosen || candidate.Percent > chosen->Percent)
+                chosen = &candidate;
+    const int64_t left = ScaleByPercent(sx, chosen->Percent), top = ScaleByPercent(sy, chosen->Percent);
+    const int64_t width = ScaleByPercent(int64_t(sx) + sw, chosen->Percent) - left;
+    const int64_t height = ScaleByPercent(int64_t(sy) + sh, chosen->Percent) - top;
+    if (width <= 0 || height <= 0 || width > MaxDibEdge || height > MaxDibEdge || std::abs(left) > MaxDibEdge ||
+        std::abs(top) > MaxDibEdge)
+        return false;
+    if (!grow)
+        return DecodeDibStretched(chosen->Info, chosen->InfoSize, chosen->Pixels, chosen->PixelsSize, int(left),
+                                  int(top), int(width), int(height), w, h, out);
+    std::vector<uint32_t> exact;
+    if (!DecodeDibStretched(chosen->Info, chosen->InfoSize, chosen->Pixels, chosen->PixelsSize, int(left), int(top),
+                            int(width), int(height), int(width), int(height), exact))
+        return false;
+    for (uint32_t& pixel : exact)
+        pixel |= Opaque;
+    const QImage image(reinterpret_cast<const uchar*>(exact.data()), int(width), int(height),
+                       qsizetype(width) * qsizetype(sizeof(uint32_t)), QImage::Format_RGB32);
+    const QImage smooth =
+        image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    if (smooth.width() != w || smooth.height() != h)
+        return false;
+    out.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(smooth.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            out[size_t(y) * size_t(w) + size_t(x)] = row[x] & 0xFFFFFFu;
+    }
+    return true;
+}
+
 void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour)
 {
     if (image.isNull() || w <= 0 || h <= 0)
@@ -111,6 +213,38 @@ void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour)
 
 }  // namespace PlatformInternal
 
+int DevicePixelPercent()
+{
+    // Read once: every surface and its twin keep the ratio they were made at.
+    static int percent = 0;
+    if (percent == 0) {
+        if (!qApp)
+            return 100;
+        percent = std::max(100, int(std::lround(qApp->devicePixelRatio() * 100)));
+    }
+    return percent;
+}
+
+namespace {
+
+// Screen coordinates are kept within this, so that they fit an int.
+constexpr int64_t DeviceLimit = int64_t(1) << 30;
+
+// A logical rectangle in a twin's pixels, kept within int.
+struct DeviceBox {
+    int X, Y, W, H;
+};
+DeviceBox ToDeviceBox(int64_t x, int64_t y, int64_t w, int64_t h)
+{
+    const int64_t left = std::clamp<int64_t>(ToDevice(x), -DeviceLimit, DeviceLimit);
+    const int64_t top = std::clamp<int64_t>(ToDevice(y), -DeviceLimit, DeviceLimit);
+    const int64_t right = std::clamp<int64_t>(ToDevice(x + w), -DeviceLimit, DeviceLimit);
+    const int64_t bottom = std::clamp<int64_t>(ToDevice(y + h), -DeviceLimit, DeviceLimit);
+    return {int(left), int(top), int(right - left), int(bottom - top)};
+}
+
+}  // namespace
+
 SurfaceId CreateSurface(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > MaxSurfaceEdge || height > MaxSurfaceEdge ||
@@ -120,15 +254,26 @@ SurfaceId CreateSurface(int width, int height)
     if (image->isNull())
         return -1;
     image->fill(Opaque);
+    std::unique_ptr<QImage> twin;
+    if (DevicePixelPercent() > 100) {
+        const DeviceBox box = ToDeviceBox(0, 0, width, height);
+        twin = std::make_unique<QImage>(box.W, box.H, QImage::Format_RGB32);
+        if (twin->isNull())
+            return -1;
+        twin->fill(Opaque);
+    }
     if (Surfaces.empty())
         Surfaces.emplace_back();  // id 0 is the window
+    Twins.resize(Surfaces.size());
     for (size_t id = 1; id < Surfaces.size(); ++id) {
         if (!Surfaces[id]) {
             Surfaces[id] = std::move(image);
+            Twins[id] = std::move(twin);
             return SurfaceId(id);
         }
     }
     Surfaces.push_back(std::move(image));
+    Twins.push_back(std::move(twin));
     return SurfaceId(Surfaces.size() - 1);
 }
 
@@ -136,6 +281,8 @@ void DeleteSurface(SurfaceId surface)
 {
     if (surface > 0 && size_t(surface) < Surfaces.size())
         Surfaces[size_t(surface)].reset();
+    if (surface > 0 && size_t(surface) < Twins.size())
+        Twins[size_t(surface)].reset();
 }
 
 PlatformSize SurfaceSize(SurfaceId surface)
@@ -299,6 +446,83 @@ void NoteDrawnArea(SurfaceId surface, const DrawnArea& drawn)
                   int(drawn.Bottom - drawn.Top));
 }
 
+bool GetRawTwin(SurfaceId surface, RawSurface& raw)
+{
+    QImage* image = TwinImage(surface);
+    if (!image)
+        return false;
+    raw.Bits = reinterpret_cast<uint32_t*>(WritableBits(*image));
+    raw.Stride = image->bytesPerLine() / int64_t(sizeof(uint32_t));
+    raw.Width = image->width();
+    raw.Height = image->height();
+    return true;
+}
+
+// The copies again between the twins, in their pixels: a cell of w x h is
+// one of the same size in screen pixels wherever it stands, when the ratio
+// makes whole pixels of it (cells are multiples of 4, ratios of halves).
+// The mapping is worked out here for each copy, inline: it runs for every
+// cell of a full redraw.
+void CopyTwinCells(SurfaceId destination, SurfaceId source, int w, int h, const CellCopy* copies, size_t count)
+{
+    RawSurface out, in;
+    if (!GetRawTwin(destination, out) || !GetRawTwin(source, in))
+        return;
+    const int64_t percent = DevicePixelPercent();
+    auto toDevice = [percent](int64_t logical) {
+        const int64_t scaled = logical * percent + 50;
+        return std::clamp<int64_t>(scaled >= 0 ? scaled / 100 : -((-scaled + 99) / 100), -DeviceLimit, DeviceLimit);
+    };
+    static std::vector<CellCopy> device;
+    device.resize(count);
+    int width = -1, height = -1;
+    bool even = true;
+    if (percent % 100 == 0) {
+        // A whole ratio: every cell is w * ratio wide, wherever it stands.
+        const int64_t k = percent / 100;
+        auto times = [k](int64_t logical) { return int(std::clamp<int64_t>(logical * k, -DeviceLimit, DeviceLimit)); };
+        for (size_t i = 0; i < count; ++i)
+            device[i] = {times(copies[i].DestinationX), times(copies[i].DestinationY), times(copies[i].SourceX),
+                         times(copies[i].SourceY)};
+        width = int(w * k), height = int(h * k);
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const int64_t x = toDevice(copies[i].DestinationX), y = toDevice(copies[i].DestinationY);
+            device[i] = {int(x), int(y), int(toDevice(copies[i].SourceX)), int(toDevice(copies[i].SourceY))};
+            const int cellWidth = int(toDevice(int64_t(copies[i].DestinationX) + w) - x);
+            const int cellHeight = int(toDevice(int64_t(copies[i].DestinationY) + h) - y);
+            if (i == 0)
+                width = cellWidth, height = cellHeight;
+            even = even && cellWidth == width && cellHeight == height;
+        }
+    }
+    DrawnArea drawn;
+    if (!even || out.Bits == in.Bits) {
+        for (size_t i = 0; i < count; ++i) {
+            const DeviceBox to = ToDeviceBox(copies[i].DestinationX, copies[i].DestinationY, w, h);
+            CopyClipped(out, in, device[i].DestinationX, device[i].DestinationY, to.W, to.H, device[i].SourceX,
+                        device[i].SourceY, drawn);
+        }
+        return;
+    }
+    switch (width) {
+    case 6: CopyWholeCells<6>(out, in, height, device.data(), count, drawn); break;
+    case 8: CopyWholeCells<8>(out, in, height, device.data(), count, drawn); break;
+    case 12: CopyWholeCells<12>(out, in, height, device.data(), count, drawn); break;
+    case 16: CopyWholeCells<16>(out, in, height, device.data(), count, drawn); break;
+    case 24: CopyWholeCells<24>(out, in, height, device.data(), count, drawn); break;
+    case 32: CopyWholeCells<32>(out, in, height, device.data(), count, drawn); break;
+    case 48: CopyWholeCells<48>(out, in, height, device.data(), count, drawn); break;
+    case 64: CopyWholeCells<64>(out, in, height, device.data(), count, drawn); break;
+    case 96: CopyWholeCells<96>(out, in, height, device.data(), count, drawn); break;
+    default:
+        for (size_t i = 0; i < count; ++i)
+            CopyClipped(out, in, device[i].DestinationX, device[i].DestinationY, width, height, device[i].SourceX,
+                        device[i].SourceY, drawn);
+        break;
+    }
+}
+
 }  // namespace
 
 void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, SurfaceId source, int sx, int sy)
@@ -311,6 +535,10 @@ void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, Surfac
     DrawnArea drawn;
     CopyClipped(out, in, dx, dy, w, h, sx, sy, drawn);
     NoteDrawnArea(destination, drawn);
+    if (DevicePixelPercent() > 100) {
+        const CellCopy copy{dx, dy, sx, sy};
+        CopyTwinCells(destination, source, w, h, &copy, 1);
+    }
 }
 
 void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, const CellCopy* copies, size_t count)
@@ -345,6 +573,8 @@ void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, con
         }
     }
     NoteDrawnArea(destination, drawn);
+    if (DevicePixelPercent() > 100)
+        CopyTwinCells(destination, source, w, h, copies, count);
 }
 
 void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour)
@@ -357,6 +587,10 @@ void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colou
     Span ys = ClipSpan(y, h, image->height());
     if (!xs.Empty() && !ys.Empty())
         NoteDrawn(surface, int(xs.Start), int(ys.Start), int(xs.End - xs.Start), int(ys.End - ys.Start));
+    if (QImage* twin = TwinImage(surface)) {
+        const DeviceBox box = ToDeviceBox(x, y, w, h);
+        FillImageRect(*twin, box.X, box.Y, box.W, box.H, colour);
+    }
 }
 
 void DrawSurfaceLine(SurfaceId surface, int x0, int y0, int x1, int y1, Colour colour)
@@ -405,6 +639,19 @@ void DrawSurfaceLine(SurfaceId surface, int x0, int y0, int x1, int y1, Colour c
     }
     if (maxX >= 0)
         NoteDrawn(surface, int(minX), int(minY), int(maxX - minX + 1), int(maxY - minY + 1));
+    // On the twin every pixel of the line is a square of the ratio's size,
+    // so that the line keeps its width on the screen.
+    if (QImage* twin = TwinImage(surface))
+        for (int64_t i = first; i <= last; ++i) {
+            int64_t major = majorStart + i * majorStep;
+            __int128 scaled = __int128(2) * i * (minorDelta < 0 ? -minorDelta : minorDelta) + steps - 1;
+            int64_t offset = int64_t(scaled / (__int128(2) * steps));
+            int64_t minor = minorStart + (minorDelta < 0 ? -offset : offset);
+            if (minor < 0 || minor >= minorLimit)
+                continue;
+            const DeviceBox box = ToDeviceBox(alongX ? major : minor, alongX ? minor : major, 1, 1);
+            FillImageRect(*twin, box.X, box.Y, box.W, box.H, colour);
+        }
 }
 
 Colour SurfacePixel(SurfaceId surface, int x, int y)
@@ -415,8 +662,35 @@ Colour SurfacePixel(SurfaceId surface, int x, int y)
     return image->pixel(x, y) & 0xFFFFFFu;
 }
 
+namespace {
+
+void StretchIntoTwin(QImage& twin, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, const uint8_t* info,
+                     size_t infoSize, const uint8_t* pixels, size_t pixelsSize, const std::vector<ScaledDib>* scaled)
+{
+    const DeviceBox box = ToDeviceBox(dx, dy, dw, dh);
+    if (box.W <= 0 || box.H <= 0 || int64_t(box.W) * box.H > MaxStretchPixels)
+        return;
+    std::vector<uint32_t> stretched;
+    if (!DecodeForDevice(info, infoSize, pixels, pixelsSize, scaled, sx, sy, sw, sh, box.W, box.H, stretched))
+        return;
+    Span xs = ClipSpan(box.X, box.W, twin.width());
+    Span ys = ClipSpan(box.Y, box.H, twin.height());
+    if (xs.Empty() || ys.Empty())
+        return;
+    Pixels rows(twin);
+    for (int64_t y = ys.Start; y < ys.End; ++y) {
+        const uint32_t* in = stretched.data() + size_t(y - box.Y) * size_t(box.W) + size_t(xs.Start - box.X);
+        uint32_t* out = rows.Row(y);
+        for (int64_t x = xs.Start; x < xs.End; ++x)
+            out[x] = Opaque | (*in++ & 0xFFFFFFu);
+    }
+}
+
+}  // namespace
+
 bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                         const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize)
+                         const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize,
+                         const std::vector<ScaledDib>* scaled)
 {
     QImage* image = SurfaceImage(destination);
     if (!image || dw <= 0 || dh <= 0 || int64_t(dw) * dh > MaxStretchPixels)
@@ -437,6 +711,8 @@ bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, 
             out[x] = Opaque | (*in++ & 0xFFFFFFu);
     }
     NoteDrawn(destination, int(xs.Start), int(ys.Start), int(xs.End - xs.Start), int(ys.End - ys.Start));
+    if (QImage* twin = TwinImage(destination))
+        StretchIntoTwin(*twin, dx, dy, dw, dh, sx, sy, sw, sh, info, infoSize, pixels, pixelsSize, scaled);
     return true;
 }
 

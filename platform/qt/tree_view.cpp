@@ -57,7 +57,7 @@ public:
         if (!item)
             return;
         const int image = item->data(0, item == currentItem() ? SelectedImageRole : ImageRole).toInt();
-        item->setIcon(0, image >= 0 && image < int(Images.size()) ? QIcon(Images[size_t(image)]) : QIcon());
+        item->setIcon(0, image >= 0 && image < int(Images.size()) ? Images[size_t(image)] : QIcon());
     }
 
     QTreeWidgetItem* Item(TreeItem number) const
@@ -68,7 +68,7 @@ public:
 
     TreeItem Number(QTreeWidgetItem* item) const { return item ? item->data(0, ItemNumberRole).toInt() : 0; }
 
-    std::vector<QPixmap> Images;
+    std::vector<QIcon> Images;
     std::map<TreeItem, QTreeWidgetItem*> Items;
     TreeItem LastNumber = 0;
 
@@ -122,8 +122,26 @@ QTreeWidgetItem* TreeViewItem(DialogId dialog, int id, TreeItem item)
 
 }  // namespace PlatformInternal
 
+namespace {
+
+// The colour of the corner pixel is the background: the tree's own colour
+// shows there.
+QPixmap WithoutBackground(const std::vector<uint32_t>& decoded, int edge)
+{
+    QImage image(edge, edge, QImage::Format_ARGB32);
+    const uint32_t background = decoded[0];
+    for (int y = 0; y < edge; ++y)
+        for (int x = 0; x < edge; ++x) {
+            const uint32_t pixel = decoded[size_t(y) * size_t(edge) + size_t(x)];
+            image.setPixel(x, y, pixel == background ? 0u : (0xFF000000u | pixel));
+        }
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
 int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, const uint8_t* pixels,
-                 size_t pixelsSize)
+                 size_t pixelsSize, const std::vector<ScaledDib>* scaled)
 {
     TreeViewControl* tree = FindTree(dialog, id);
     if (!tree)
@@ -132,16 +150,18 @@ int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, 
     if (!DecodeDibStretched(info, infoSize, pixels, pixelsSize, 0, 0, TreeImageSize, TreeImageSize, TreeImageSize,
                             TreeImageSize, decoded))
         return -1;
-    QImage image(TreeImageSize, TreeImageSize, QImage::Format_ARGB32);
-    // The colour of the corner pixel is the background: the tree's own
-    // colour shows there.
-    const uint32_t background = decoded[0];
-    for (int y = 0; y < TreeImageSize; ++y)
-        for (int x = 0; x < TreeImageSize; ++x) {
-            const uint32_t pixel = decoded[size_t(y) * TreeImageSize + size_t(x)];
-            image.setPixel(x, y, pixel == background ? 0u : (0xFF000000u | pixel));
+    QIcon icon(WithoutBackground(decoded, TreeImageSize));
+    // Beside it the image in screen pixels, drawn for the ratio.
+    if (DevicePixelPercent() > 100) {
+        const int edge = int(ToDevice(TreeImageSize));
+        if (DecodeForDevice(info, infoSize, pixels, pixelsSize, scaled, 0, 0, TreeImageSize, TreeImageSize, edge,
+                            edge, decoded)) {
+            QPixmap fine = WithoutBackground(decoded, edge);
+            fine.setDevicePixelRatio(DevicePixelPercent() / 100.0);
+            icon.addPixmap(fine);
         }
-    tree->Images.push_back(QPixmap::fromImage(image));
+    }
+    tree->Images.push_back(icon);
     return int(tree->Images.size()) - 1;
 }
 
