@@ -506,15 +506,15 @@ void CopyTwinCells(SurfaceId destination, SurfaceId source, int w, int h, const 
         return;
     }
     switch (width) {
-    case 6: CopyWholeCells<6>(out, in, height, device.data(), count, drawn); break;
-    case 8: CopyWholeCells<8>(out, in, height, device.data(), count, drawn); break;
-    case 12: CopyWholeCells<12>(out, in, height, device.data(), count, drawn); break;
-    case 16: CopyWholeCells<16>(out, in, height, device.data(), count, drawn); break;
-    case 24: CopyWholeCells<24>(out, in, height, device.data(), count, drawn); break;
-    case 32: CopyWholeCells<32>(out, in, height, device.data(), count, drawn); break;
-    case 48: CopyWholeCells<48>(out, in, height, device.data(), count, drawn); break;
-    case 64: CopyWholeCells<64>(out, in, height, device.data(), count, drawn); break;
-    case 96: CopyWholeCells<96>(out, in, height, device.data(), count, drawn); break;
+    case 6: CopyCellsOfWidth<6>(out, in, height, device.data(), count, drawn); break;
+    case 8: CopyCellsOfWidth<8>(out, in, height, device.data(), count, drawn); break;
+    case 12: CopyCellsOfWidth<12>(out, in, height, device.data(), count, drawn); break;
+    case 16: CopyCellsOfWidth<16>(out, in, height, device.data(), count, drawn); break;
+    case 24: CopyCellsOfWidth<24>(out, in, height, device.data(), count, drawn); break;
+    case 32: CopyCellsOfWidth<32>(out, in, height, device.data(), count, drawn); break;
+    case 48: CopyCellsOfWidth<48>(out, in, height, device.data(), count, drawn); break;
+    case 64: CopyCellsOfWidth<64>(out, in, height, device.data(), count, drawn); break;
+    case 96: CopyCellsOfWidth<96>(out, in, height, device.data(), count, drawn); break;
     default:
         for (size_t i = 0; i < count; ++i)
             CopyClipped(out, in, device[i].DestinationX, device[i].DestinationY, width, height, device[i].SourceX,
