@@ -1579,9 +1579,12 @@ bool WriteResourceSource(const std::string& path, const std::vector<ScaleImages>
 // 150 as "1.5", 200 as "2".
 std::string RatioName(int percent)
 {
-    std::string name = std::to_string(percent / 100);
+    // snprintf, not string sums: GCC 12's -Wrestrict misreads those at -O2.
+    char name[16];
     if (percent % 100 != 0)
-        name += "." + std::to_string(percent % 100 / 10);
+        std::snprintf(name, sizeof name, "%d.%d", percent / 100, percent % 100 / 10);
+    else
+        std::snprintf(name, sizeof name, "%d", percent / 100);
     return name;
 }
 
@@ -1683,7 +1686,8 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < drawn.size(); ++i) {
         const ScaleImages& images = scales[i + 1];
         const ScaledSets sets = drawn[i].get();
-        const std::string suffix = "@" + RatioName(images.Percent) + "x.bmp";
+        std::string suffix = "@";
+        suffix.append(RatioName(images.Percent)).append("x.bmp");
         const std::string tiles = dataDirectory + "/tiles/";
         if (!WriteBmpFile(tiles + "plain" + suffix, images.Tiles, uint32_t(ColourCount(images.Tiles) * 4)) ||
             !WriteBmpFile(tiles + "michi" + suffix, Make24BitDib(sets.Michi), 0) ||
