@@ -111,7 +111,8 @@ bool HandleBarNotify(const NMHDR& header, LRESULT& result)
 }  // namespace Win32Internal
 
 void CreateToolbar(int controlId, int moveCounterId, const ToolbarButton* buttons, size_t count,
-                   const uint8_t* imageInfo, size_t imageInfoSize, const uint8_t* imagePixels, size_t imagePixelsSize)
+                   const uint8_t* imageInfo, size_t imageInfoSize, const uint8_t* imagePixels, size_t imagePixelsSize,
+                   const std::vector<ScaledDib>*)
 {
     ToolbarControlId = controlId;
     MoveCounterControlId = moveCounterId;

@@ -715,8 +715,10 @@ HTREEITEM TreeHandle(DialogRecord& record, int id, TreeItem item)
 
 }  // namespace
 
+// The drawings for finer screens are the Qt backend's: this window is drawn
+// at the system's ratio by the system.
 int AddTreeImage(DialogId dialog, int id, const uint8_t* info, size_t infoSize, const uint8_t* pixels,
-                 size_t pixelsSize)
+                 size_t pixelsSize, const std::vector<ScaledDib>*)
 {
     constexpr int Edge = 16;
     DialogRecord* record = nullptr;

@@ -284,8 +284,16 @@ Colour SurfacePixel(SurfaceId surface, int x, int y)
     return found->Bits[int64_t(y) * found->Width + x] & 0xFFFFFFu;
 }
 
+// The surfaces are in the game's own pixels; the drawings for finer screens
+// are the Qt backend's.
+int DevicePixelPercent()
+{
+    return 100;
+}
+
 bool StretchDibToSurface(SurfaceId destination, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                         const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize)
+                         const uint8_t* info, size_t infoSize, const uint8_t* pixels, size_t pixelsSize,
+                         const std::vector<ScaledDib>*)
 {
     BackBuffer* found = Find(destination);
     if (!found || dw <= 0 || dh <= 0 || int64_t(dw) * dh > MaxStretchPixels)
