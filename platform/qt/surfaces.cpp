@@ -428,11 +428,16 @@ void CopyWholeCells(const RawSurface& out, const RawSurface& in, int cellHeight,
             ++end;
         }
         drawn.Add(x, y, int64_t(x) + Width, int64_t(last) + h);
+        // In locals: the rows written could alias the surfaces' records, so
+        // the compiler would read them again for every row.
+        uint32_t* const outBits = out.Bits;
+        const uint32_t* const inBits = in.Bits;
+        const int64_t outStride = out.Stride, inStride = in.Stride;
         for (; i < end; ++i) {
             const CellCopy& copy = copies[i];
-            uint32_t* target = out.Bits + int64_t(place(copy.DestinationY)) * out.Stride + x;
-            const uint32_t* from = in.Bits + int64_t(place(copy.SourceY)) * in.Stride + place(copy.SourceX);
-            for (int row = 0; row < h; ++row, target += out.Stride, from += in.Stride)
+            uint32_t* target = outBits + int64_t(place(copy.DestinationY)) * outStride + x;
+            const uint32_t* from = inBits + int64_t(place(copy.SourceY)) * inStride + place(copy.SourceX);
+            for (int row = 0; row < h; ++row, target += outStride, from += inStride)
                 std::memcpy(target, from, size_t(Width) * sizeof(uint32_t));
         }
     }
