@@ -9,6 +9,7 @@
 // history's jumps, a full redraw.
 //
 //   kaitel_bench_window --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   QT_SCALE_FACTOR=1.5 kaitel_bench_window ...   (the same at a device pixel ratio)
 #include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "bench/bench_moves.h"
 #include "dialogs/campaign_dialog.h"
@@ -440,6 +442,9 @@ int RunBenchmarks()
     SetSheetSize(Columns, Rows);
     ProcessPendingEvents();
     benchmark::Initialize(&BenchArgc, BenchArgv);
+    // Above ratio 1 every drawing is done again on the screen's twin; the
+    // header says which ratio the figures are for.
+    benchmark::AddCustomContext("device_pixel_percent", std::to_string(DevicePixelPercent()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

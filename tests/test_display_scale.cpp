@@ -532,6 +532,25 @@ TEST_F(DisplayScale, PlayersTileImageIsGrownSmoothlyWhereItMustBe)
     }
 }
 
+// The whole window as it reaches the screen shows the board where the client
+// stands in it, to the screen pixel, as the client's own picture does: the
+// client's paint lands whole at offsets the ratio leaves half pixels in.
+TEST_F(DisplayScale, TheWindowShowsTheClientsPicturePixelForPixel)
+{
+    QWidget* client = ClientWidget();
+    ASSERT_NE(client, nullptr);
+    const QImage own = ClientShot();
+    const QImage whole = client->window()->grab().toImage();
+    ASSERT_FALSE(own.isNull());
+    ASSERT_FALSE(whole.isNull());
+    SCOPED_TRACE(testing::Message() << "client at y " << client->y());
+    const int top = Device(TopOffset()), height = Device(TopOffset() + Game.CellSize * Game.SheetSizeY) - top;
+    const int left = Device(client->x()), below = Device(client->y());
+    ASSERT_LE(below + top + height, whole.height());
+    const Picture expected = FromImage(own, 0, top, own.width(), height);
+    EXPECT_EQ(CountDifferent(FromImage(whole, left, below + top, own.width(), height), expected), 0);
+}
+
 // At ratio 1 the screen is the window's surface itself, pixel for pixel.
 TEST_F(DisplayScale, AtRatioOneTheScreenIsTheSurface)
 {

@@ -140,7 +140,6 @@ void FitBackBuffer(int width, int height)
         const QRect device = ToDeviceRect(QRect(QPoint(0, 0), size));
         Parts.BackBufferTwin = size.isEmpty() ? QImage() : QImage(device.size(), QImage::Format_RGB32);
         Parts.BackBufferTwin.fill(QColor::fromRgb(ButtonFaceColour()));
-        Parts.BackBufferTwin.setDevicePixelRatio(DevicePixelPercent() / 100.0);
     }
     Parts.Damage = QRect();
     DamageClient(Parts.BackBuffer.rect());
@@ -164,6 +163,24 @@ void LayOutFrame()
     int clientHeight = std::max(Parts.Frame->height() - menuHeight, 0);
     Parts.Client->setGeometry(0, menuHeight, width, clientHeight);
     FitBackBuffer(width, clientHeight);
+}
+
+// The back buffer's twin pixel for pixel, when the painter's device is at
+// the twin's ratio: under the ratio's scale the toolkit would resample the
+// twin wherever the ratio leaves half pixels, and at any ratio it would
+// take its scaling path, several times a plain copy.
+void PaintTwin(QPainter& painter, const QRect& shown)
+{
+    const QRect device = ToDeviceRect(shown);
+    const qreal ratio = DevicePixelPercent() / 100.0;
+    if (!qFuzzyCompare(painter.device()->devicePixelRatio(), ratio)) {
+        painter.drawImage(QRectF(shown), Parts.BackBufferTwin, QRectF(device));
+        return;
+    }
+    painter.save();
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.drawImage(device.topLeft(), Parts.BackBufferTwin, device);
+    painter.restore();
 }
 
 class ClientArea : public QWidget {
@@ -197,7 +214,7 @@ protected:
         if (!shown.isEmpty() && Parts.BackBufferTwin.isNull())
             painter.drawImage(shown.topLeft(), Parts.BackBuffer, shown);
         else if (!shown.isEmpty())
-            painter.drawImage(QRectF(shown), Parts.BackBufferTwin, QRectF(ToDeviceRect(shown)));
+            PaintTwin(painter, shown);
         if (!Painted) {
             Painted = true;
             // Once this paint has reached the screen: the timer comes before

@@ -387,6 +387,11 @@ bool Inside(const RawSurface& surface, int x, int y, int w, int h)
     return x >= 0 && y >= 0 && int64_t(x) + w <= surface.Width && int64_t(y) + h <= surface.Height;
 }
 
+// A copy's coordinates as they are: the surfaces themselves.
+struct SamePixels {
+    int operator()(int logical) const { return logical; }
+};
+
 // Cells wholly inside both surfaces, rows of a width known when compiled:
 // each row becomes a few register moves instead of a call. A batch comes a
 // column at a time: the bounds are checked per cell as its column's run is
@@ -394,49 +399,58 @@ bool Inside(const RawSurface& surface, int x, int y, int w, int h)
 // but copy. (Copying several columns together, to write each cache line of
 // the window in one go, measured no faster: the run's rows already stream.)
 // Square cells, the board's, also have their height known when compiled
-// (Height); 0 takes it from h.
-template <int Width, int Height>
+// (Height); 0 takes it from h. Place maps a copy's coordinates to the
+// surfaces' pixels (a twin's: screen pixels), in the loop, so that a twin's
+// batch needs no mapped copy of itself.
+template <int Width, int Height, typename Place = SamePixels>
 void CopyWholeCells(const RawSurface& out, const RawSurface& in, int cellHeight, const CellCopy* copies,
-                    size_t count, DrawnArea& drawn)
+                    size_t count, DrawnArea& drawn, Place place = {})
 {
     const int h = Height > 0 ? Height : cellHeight;
-    auto whole = [&](const CellCopy& copy) {
-        return Inside(out, copy.DestinationX, copy.DestinationY, Width, h) &&
-               Inside(in, copy.SourceX, copy.SourceY, Width, h);
-    };
+    auto whole = [&](int dx, int dy, int sx, int sy) { return Inside(out, dx, dy, Width, h) && Inside(in, sx, sy, Width, h); };
     size_t i = 0;
     while (i < count) {
-        const CellCopy& first = copies[i];
-        if (!whole(first)) {
-            CopyClipped(out, in, first.DestinationX, first.DestinationY, Width, h, first.SourceX, first.SourceY, drawn);
+        const int x = place(copies[i].DestinationX), y = place(copies[i].DestinationY);
+        if (!whole(x, y, place(copies[i].SourceX), place(copies[i].SourceY))) {
+            CopyClipped(out, in, x, y, Width, h, place(copies[i].SourceX), place(copies[i].SourceY), drawn);
             ++i;
             continue;
         }
         // The run: whole cells at the same x, each below the one before.
         size_t end = i + 1;
-        while (end < count && copies[end].DestinationX == first.DestinationX &&
-               int64_t(copies[end].DestinationY) >= int64_t(copies[end - 1].DestinationY) + h && whole(copies[end]))
+        int last = y;
+        while (end < count && copies[end].DestinationX == copies[i].DestinationX) {
+            const int below = place(copies[end].DestinationY);
+            if (int64_t(below) < int64_t(last) + h ||
+                !whole(x, below, place(copies[end].SourceX), place(copies[end].SourceY)))
+                break;
+            last = below;
             ++end;
-        drawn.Add(first.DestinationX, first.DestinationY, int64_t(first.DestinationX) + Width,
-                  int64_t(copies[end - 1].DestinationY) + h);
+        }
+        drawn.Add(x, y, int64_t(x) + Width, int64_t(last) + h);
+        // In locals: the rows written could alias the surfaces' records, so
+        // the compiler would read them again for every row.
+        uint32_t* const outBits = out.Bits;
+        const uint32_t* const inBits = in.Bits;
+        const int64_t outStride = out.Stride, inStride = in.Stride;
         for (; i < end; ++i) {
             const CellCopy& copy = copies[i];
-            uint32_t* target = out.Bits + copy.DestinationY * out.Stride + copy.DestinationX;
-            const uint32_t* from = in.Bits + copy.SourceY * in.Stride + copy.SourceX;
-            for (int row = 0; row < h; ++row, target += out.Stride, from += in.Stride)
+            uint32_t* target = outBits + int64_t(place(copy.DestinationY)) * outStride + x;
+            const uint32_t* from = inBits + int64_t(place(copy.SourceY)) * inStride + place(copy.SourceX);
+            for (int row = 0; row < h; ++row, target += outStride, from += inStride)
                 std::memcpy(target, from, size_t(Width) * sizeof(uint32_t));
         }
     }
 }
 
-template <int Width>
+template <int Width, typename Place = SamePixels>
 void CopyCellsOfWidth(const RawSurface& out, const RawSurface& in, int h, const CellCopy* copies, size_t count,
-                      DrawnArea& drawn)
+                      DrawnArea& drawn, Place place = {})
 {
     if (h == Width)
-        CopyWholeCells<Width, Width>(out, in, h, copies, count, drawn);
+        CopyWholeCells<Width, Width>(out, in, h, copies, count, drawn, place);
     else
-        CopyWholeCells<Width, 0>(out, in, h, copies, count, drawn);
+        CopyWholeCells<Width, 0>(out, in, h, copies, count, drawn, place);
 }
 
 void NoteDrawnArea(SurfaceId surface, const DrawnArea& drawn)
@@ -458,69 +472,91 @@ bool GetRawTwin(SurfaceId surface, RawSurface& raw)
     return true;
 }
 
-// The copies again between the twins, in their pixels: a cell of w x h is
-// one of the same size in screen pixels wherever it stands, when the ratio
-// makes whole pixels of it (cells are multiples of 4, ratios of halves).
-// The mapping is worked out here for each copy, inline: it runs for every
-// cell of a full redraw.
+// Where the game's pixels fall on a twin, at a whole ratio and at any.
+struct TimesRatio {
+    int64_t Ratio;
+    int operator()(int logical) const
+    {
+        return int(std::clamp<int64_t>(logical * Ratio, -DeviceLimit, DeviceLimit));
+    }
+};
+// At a ratio of fractions the rounding is looked up for coordinates within
+// the largest surface, worked out once: it runs for every cell of a full
+// redraw, several times.
+struct AtPercent {
+    int64_t Percent;
+    const std::vector<int>* Table;
+    int operator()(int logical) const
+    {
+        if (uint64_t(logical) < Table->size())
+            return (*Table)[size_t(logical)];
+        return int(std::clamp<int64_t>(ScaleByPercent(logical, int(Percent)), -DeviceLimit, DeviceLimit));
+    }
+};
+
+AtPercent PlaceAtPercent(int64_t percent)
+{
+    static std::vector<int> table;
+    static int64_t madeFor = 0;
+    if (madeFor != percent) {
+        table.resize(MaxSurfaceEdge + 1);
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = int(ScaleByPercent(int64_t(i), int(percent)));
+        madeFor = percent;
+    }
+    return {percent, &table};
+}
+
+template <typename Place>
+void CopyTwinCellsOfWidth(const RawSurface& out, const RawSurface& in, int width, int height, const CellCopy* copies,
+                          size_t count, Place place)
+{
+    DrawnArea drawn;
+    switch (width) {
+    case 6: CopyCellsOfWidth<6>(out, in, height, copies, count, drawn, place); break;
+    case 8: CopyCellsOfWidth<8>(out, in, height, copies, count, drawn, place); break;
+    case 12: CopyCellsOfWidth<12>(out, in, height, copies, count, drawn, place); break;
+    case 16: CopyCellsOfWidth<16>(out, in, height, copies, count, drawn, place); break;
+    case 24: CopyCellsOfWidth<24>(out, in, height, copies, count, drawn, place); break;
+    case 32: CopyCellsOfWidth<32>(out, in, height, copies, count, drawn, place); break;
+    case 48: CopyCellsOfWidth<48>(out, in, height, copies, count, drawn, place); break;
+    case 64: CopyCellsOfWidth<64>(out, in, height, copies, count, drawn, place); break;
+    case 96: CopyCellsOfWidth<96>(out, in, height, copies, count, drawn, place); break;
+    default:
+        for (size_t i = 0; i < count; ++i)
+            CopyClipped(out, in, place(copies[i].DestinationX), place(copies[i].DestinationY), width, height,
+                        place(copies[i].SourceX), place(copies[i].SourceY), drawn);
+        break;
+    }
+}
+
+// The copies again between the twins, in their pixels. Where w and h times
+// the ratio are whole (cells are multiples of 4, ratios of quarters), a
+// cell is exactly that many screen pixels wherever it stands, since
+// rounding x + w moves by the same whole step as rounding x: the batch
+// copy of that width takes them, the mapping done in its loop.
 void CopyTwinCells(SurfaceId destination, SurfaceId source, int w, int h, const CellCopy* copies, size_t count)
 {
     RawSurface out, in;
     if (!GetRawTwin(destination, out) || !GetRawTwin(source, in))
         return;
     const int64_t percent = DevicePixelPercent();
-    auto toDevice = [percent](int64_t logical) {
-        const int64_t scaled = logical * percent + 50;
-        return std::clamp<int64_t>(scaled >= 0 ? scaled / 100 : -((-scaled + 99) / 100), -DeviceLimit, DeviceLimit);
-    };
-    static std::vector<CellCopy> device;
-    device.resize(count);
-    int width = -1, height = -1;
-    bool even = true;
-    if (percent % 100 == 0) {
-        // A whole ratio: every cell is w * ratio wide, wherever it stands.
-        const int64_t k = percent / 100;
-        auto times = [k](int64_t logical) { return int(std::clamp<int64_t>(logical * k, -DeviceLimit, DeviceLimit)); };
-        for (size_t i = 0; i < count; ++i)
-            device[i] = {times(copies[i].DestinationX), times(copies[i].DestinationY), times(copies[i].SourceX),
-                         times(copies[i].SourceY)};
-        width = int(w * k), height = int(h * k);
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            const int64_t x = toDevice(copies[i].DestinationX), y = toDevice(copies[i].DestinationY);
-            device[i] = {int(x), int(y), int(toDevice(copies[i].SourceX)), int(toDevice(copies[i].SourceY))};
-            const int cellWidth = int(toDevice(int64_t(copies[i].DestinationX) + w) - x);
-            const int cellHeight = int(toDevice(int64_t(copies[i].DestinationY) + h) - y);
-            if (i == 0)
-                width = cellWidth, height = cellHeight;
-            even = even && cellWidth == width && cellHeight == height;
-        }
-    }
-    DrawnArea drawn;
+    const bool even = int64_t(w) * percent % 100 == 0 && int64_t(h) * percent % 100 == 0;
     if (!even || out.Bits == in.Bits) {
+        const AtPercent place = PlaceAtPercent(percent);
+        DrawnArea drawn;
         for (size_t i = 0; i < count; ++i) {
             const DeviceBox to = ToDeviceBox(copies[i].DestinationX, copies[i].DestinationY, w, h);
-            CopyClipped(out, in, device[i].DestinationX, device[i].DestinationY, to.W, to.H, device[i].SourceX,
-                        device[i].SourceY, drawn);
+            CopyClipped(out, in, place(copies[i].DestinationX), place(copies[i].DestinationY), to.W, to.H,
+                        place(copies[i].SourceX), place(copies[i].SourceY), drawn);
         }
         return;
     }
-    switch (width) {
-    case 6: CopyCellsOfWidth<6>(out, in, height, device.data(), count, drawn); break;
-    case 8: CopyCellsOfWidth<8>(out, in, height, device.data(), count, drawn); break;
-    case 12: CopyCellsOfWidth<12>(out, in, height, device.data(), count, drawn); break;
-    case 16: CopyCellsOfWidth<16>(out, in, height, device.data(), count, drawn); break;
-    case 24: CopyCellsOfWidth<24>(out, in, height, device.data(), count, drawn); break;
-    case 32: CopyCellsOfWidth<32>(out, in, height, device.data(), count, drawn); break;
-    case 48: CopyCellsOfWidth<48>(out, in, height, device.data(), count, drawn); break;
-    case 64: CopyCellsOfWidth<64>(out, in, height, device.data(), count, drawn); break;
-    case 96: CopyCellsOfWidth<96>(out, in, height, device.data(), count, drawn); break;
-    default:
-        for (size_t i = 0; i < count; ++i)
-            CopyClipped(out, in, device[i].DestinationX, device[i].DestinationY, width, height, device[i].SourceX,
-                        device[i].SourceY, drawn);
-        break;
-    }
+    const int width = int(int64_t(w) * percent / 100), height = int(int64_t(h) * percent / 100);
+    if (percent % 100 == 0)
+        CopyTwinCellsOfWidth(out, in, width, height, copies, count, TimesRatio{percent / 100});
+    else
+        CopyTwinCellsOfWidth(out, in, width, height, copies, count, PlaceAtPercent(percent));
 }
 
 }  // namespace
