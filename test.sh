@@ -2,7 +2,9 @@
 # Builds the game and runs every test: once normally (build-test/, which also
 # holds the benchmarks), once on the null backend (build-null/) and once with
 # the address and undefined-behaviour sanitizers (build-asan/); then builds it
-# with clang and lints it (scripts/lint.sh, build-clang/). Also checks
+# with clang and lints it (scripts/lint.sh, build-clang/); then the Windows
+# build under Wine (build-windows/, build-windows-ui/) and the Debian package
+# (build-package/). Also checks
 # that only platform/ sees the toolkit and system headers, that engine/ sees
 # only itself, that the shipped program carries no test hook and that the
 # rule tests load no toolkit. Each build folder has its own options, given in
@@ -40,12 +42,19 @@ trap summary EXIT
 # One pass: configures and builds the folder with the options given, runs
 # its tests and counts them from ctest's own summary.
 run_pass() {
-  local folder=$1 status=0 counts lost run
+  local folder=$1 status=0
   shift
   cmake -S . -B "$folder" "${common[@]}" "$@" >/dev/null
   cmake --build "$folder" -j"$jobs"
   (cd "$folder" && ctest --no-tests=error --output-on-failure -j"$jobs") | tee "$folder/ctest.log" || status=$?
-  # "100% tests passed, 0 tests failed out of 87"
+  count_pass "$folder"
+  return "$status"
+}
+
+# Adds up a pass from the summary ctest left in its folder's ctest.log:
+# "100% tests passed, 0 tests failed out of 87".
+count_pass() {
+  local folder=$1 counts lost run
   counts=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$folder/ctest.log" | tail -n 1)
   if [ -n "$counts" ]; then
     read -r lost run <<<"$counts"
@@ -53,7 +62,6 @@ run_pass() {
     failed=$((failed + lost))
     finished+=("$folder $((run - lost))/$run")
   fi
-  return "$status"
 }
 
 run_pass build-test -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=ON -DKAITEL_SANITIZE=OFF
@@ -68,3 +76,16 @@ run_pass build-asan -DKAITEL_PLATFORM=qt -DKAITEL_BENCH=OFF -DKAITEL_SANITIZE=ON
 # The second compiler and the linter: clang with warnings as errors
 # (build-clang/), the rule tests there, clang-tidy over the game's code.
 bash scripts/lint.sh
+
+# The Windows build (mingw-w64) under Wine: the rule, file and null-backend
+# tiers (build-windows/), then the Windows program itself, unpacked from its
+# zip and played with real events against the game's own drawing.
+status=0
+bash scripts/test-windows.sh || status=$?
+count_pass build-windows
+[ "$status" -eq 0 ] || exit "$status"
+bash scripts/test-windows-window.sh
+
+# The Debian package: built, inspected, lintian, and the unpacked game
+# started from its desktop entry.
+bash scripts/check-package.sh
