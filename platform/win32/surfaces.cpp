@@ -10,6 +10,7 @@
 
 #include "platform/dib_decode.h"
 #include "platform/hook_seams.h"
+#include "platform/pixel_copy.h"
 
 using namespace Win32Internal;
 
@@ -65,44 +66,11 @@ Span ClipSpan(int64_t start, int64_t length, int64_t limit)
     return {std::max<int64_t>(start, 0), std::min<int64_t>(start + length, limit)};
 }
 
-struct DrawnArea {
-    int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool Empty() const { return Right <= Left || Bottom <= Top; }
-    void Add(int64_t left, int64_t top, int64_t right, int64_t bottom)
-    {
-        if (Empty()) {
-            *this = {left, top, right, bottom};
-            return;
-        }
-        Left = std::min(Left, left), Top = std::min(Top, top);
-        Right = std::max(Right, right), Bottom = std::max(Bottom, bottom);
-    }
-};
-
-// One copy clipped to both surfaces, which may be the same one.
-void CopyClipped(const BackBuffer& out, const BackBuffer& in, int dx, int dy, int w, int h, int sx, int sy,
-                 DrawnArea& drawn)
+// A DIB section's bits as the shared copies take them: top-down rows of
+// Width pixels.
+PixelRows RowsOf(const BackBuffer& buffer)
 {
-    int64_t left = 0, top = 0, right = w, bottom = h;
-    left = std::max({left, -int64_t(dx), -int64_t(sx)});
-    top = std::max({top, -int64_t(dy), -int64_t(sy)});
-    right = std::min({right, int64_t(out.Width) - dx, int64_t(in.Width) - sx});
-    bottom = std::min({bottom, int64_t(out.Height) - dy, int64_t(in.Height) - sy});
-    if (right <= left || bottom <= top)
-        return;
-    const size_t bytes = size_t(right - left) * sizeof(uint32_t);
-    const int64_t rows = bottom - top;
-    uint32_t* target = out.Bits + (dy + top) * int64_t(out.Width) + dx + left;
-    const uint32_t* from = in.Bits + (sy + top) * int64_t(in.Width) + sx + left;
-    // A copy within one surface moving down must go bottom-up.
-    if (out.Bits == in.Bits && dy > sy) {
-        for (int64_t i = rows - 1; i >= 0; --i)
-            std::memmove(target + i * out.Width, from + i * in.Width, bytes);
-    } else {
-        for (int64_t i = 0; i < rows; ++i)
-            std::memmove(target + i * out.Width, from + i * in.Width, bytes);
-    }
-    drawn.Add(dx + left, dy + top, dx + right, dy + bottom);
+    return {buffer.Bits, buffer.Width, buffer.Width, buffer.Height};
 }
 
 void NoteDrawnArea(SurfaceId surface, const DrawnArea& drawn)
@@ -195,7 +163,7 @@ void CopySurfaceRect(SurfaceId destination, int dx, int dy, int w, int h, Surfac
     if (w <= 0 || h <= 0 || !out || !in)
         return;
     DrawnArea drawn;
-    CopyClipped(*out, *in, dx, dy, w, h, sx, sy, drawn);
+    CopyClipped(RowsOf(*out), RowsOf(*in), dx, dy, w, h, sx, sy, drawn);
     NoteDrawnArea(destination, drawn);
 }
 
@@ -212,8 +180,9 @@ void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, con
     if (w <= 0 || h <= 0 || !out || !in)
         return;
     DrawnArea drawn;
+    const PixelRows to = RowsOf(*out), from = RowsOf(*in);
     for (size_t i = 0; i < count; ++i)
-        CopyClipped(*out, *in, copies[i].DestinationX, copies[i].DestinationY, w, h, copies[i].SourceX,
+        CopyClipped(to, from, copies[i].DestinationX, copies[i].DestinationY, w, h, copies[i].SourceX,
                     copies[i].SourceY, drawn);
     NoteDrawnArea(destination, drawn);
 }
