@@ -14,8 +14,9 @@ case "${1:-}" in
   # scripts/lint.sh: clang, clang-tidy with its run-clang-tidy, and python3,
   # which picks the compile commands to lint.
   --tests) packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils appstream clang clang-tidy python3) ;;
-  # scripts/measure-startup.sh: a server, its event probe and /usr/bin/time
-  --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev time) ;;
+  # scripts/measure-startup.sh and measure-actions.sh: a server, their event
+  # probes (the action probe also sends input by XTest) and /usr/bin/time
+  --measure) packages+=(xvfb libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev time) ;;
   # scripts/check-package.sh: dpkg-shlibdeps and dpkg-buildflags, lintian,
   # and the server, keys and screenshot of the installed game's run.
   --package) packages+=(dpkg-dev lintian xvfb xdotool imagemagick desktop-file-utils) ;;
