@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -185,9 +186,26 @@ Repaint WaitForRepaint(Connection& c, Clock::time_point sent, const Box& cells, 
     }
 }
 
-// Sends what was queued and times its repaint.
-Repaint Timed(Connection& c, const Box& cells, double quiet = 25, double patience = 3000)
+int LateDamage = 0;
+
+// Takes in what the server still had for the window before an action's
+// input goes out: a part of the last repaint that came late (the program
+// was kept waiting by the load) would otherwise count as this one's.
+void Settle(Connection& c)
 {
+    RoundTrip(c);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c.X)) {
+        LateDamage += (event->response_type & 0x7F) == c.DamageNotify;
+        std::free(event);
+    }
+}
+
+// Sends an action's input and times its repaint.
+Repaint Timed(Connection& c, const std::function<void()>& input, const Box& cells, double quiet = 40,
+              double patience = 3000)
+{
+    Settle(c);
+    input();
     xcb_flush(c.X);
     return WaitForRepaint(c, Clock::now(), cells, patience, quiet);
 }
@@ -387,13 +405,11 @@ bool MeasureHover(Player& p)
         return p.Fail("the sheet has fewer than two groups");
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.Cells.size() > b.Cells.size(); });
     const Group* pair[2] = {&groups[0], &groups[1]};
-    p.PointAt(pair[0]->Cells.front());
-    if (Timed(p.C, WholeBoard(p.Sheet)).Events == 0)
+    if (Timed(p.C, [&] { p.PointAt(pair[0]->Cells.front()); }, WholeBoard(p.Sheet)).Events == 0)
         return p.Fail("hovering a group repainted nothing");
     for (int round = 0; round < Settings.Rounds; ++round) {
         const Group& onto = *pair[(round + 1) % 2];
-        p.PointAt(onto.Cells.front());
-        const Repaint repaint = Timed(p.C, Pixels(p.Sheet, onto.Bounds));
+        const Repaint repaint = Timed(p.C, [&] { p.PointAt(onto.Cells.front()); }, Pixels(p.Sheet, onto.Bounds));
         if (repaint.Shown < 0)
             return p.Fail("a hover onto another group repainted none of its cells");
         p.Record("hover onto another group", repaint);
@@ -402,8 +418,8 @@ bool MeasureHover(Player& p)
     const Group& last = *pair[Settings.Rounds % 2];
     int quiet = 0;
     for (int round = 0; round < std::min(Settings.Rounds, 10); ++round) {
-        p.PointAt(last.Cells[size_t(round % 2 == 0 ? 1 : 0)]);
-        quiet += Timed(p.C, WholeBoard(p.Sheet), 25, 200).Events == 0;
+        const int cell = last.Cells[size_t(round % 2 == 0 ? 1 : 0)];
+        quiet += Timed(p.C, [&] { p.PointAt(cell); }, WholeBoard(p.Sheet), 40, 200).Events == 0;
     }
     std::printf("motion inside the marked group: %d of %d motions repainted nothing\n", quiet,
                 std::min(Settings.Rounds, 10));
@@ -437,24 +453,22 @@ bool MeasureCursor(Player& p, uint8_t right, uint8_t left)
         const int cell = CursorPair(p, same != 0);
         if (cell < 0)
             continue;
-        p.PointAt(cell);
-        Timed(p.C, WholeBoard(p.Sheet));
+        Timed(p.C, [&] { p.PointAt(cell); }, WholeBoard(p.Sheet));
         // The first key shows the cursor on the pointer's cell.
-        PressAndRelease(p.C, XCB_KEY_PRESS, right);
-        if (Timed(p.C, WholeBoard(p.Sheet)).Events == 0)
+        if (Timed(p.C, [&] { PressAndRelease(p.C, XCB_KEY_PRESS, right); }, WholeBoard(p.Sheet)).Events == 0)
             return p.Fail("the first arrow key repainted nothing");
         for (int round = 0; round < Settings.Rounds; ++round) {
             const int to = round % 2 == 0 ? cell + Settings.Rows : cell;
-            PressAndRelease(p.C, XCB_KEY_PRESS, round % 2 == 0 ? right : left);
-            const Repaint repaint = Timed(p.C, Pixels(p.Sheet, {to / Settings.Rows, to % Settings.Rows, 1, 1}));
+            const Repaint repaint =
+                Timed(p.C, [&] { PressAndRelease(p.C, XCB_KEY_PRESS, round % 2 == 0 ? right : left); },
+                      Pixels(p.Sheet, {to / Settings.Rows, to % Settings.Rows, 1, 1}));
             if (repaint.Shown < 0)
                 return p.Fail(std::string(names[same]) + ": its cell was not repainted");
             p.Record(names[same], repaint);
         }
         // The pointer takes over again, which hides the cursor's frame: the
         // board is read without it.
-        p.PointAt(cell + 1);
-        Timed(p.C, WholeBoard(p.Sheet));
+        Timed(p.C, [&] { p.PointAt(cell + 1); }, WholeBoard(p.Sheet));
     }
     return Reread(p);
 }
@@ -468,34 +482,37 @@ bool LearnEmptyPicture(Player& p, const Group& removed)
            p.Fail("the first removal did not empty as many cells as its group held");
 }
 
-// One move: the pointer onto a group, then a click that removes it. The
-// first moves are timed, hover and click apart; the rest are sent at once.
-bool MakeMove(Player& p, bool timed)
+// One move: the pointer onto a group, then a click that removes it. A
+// timed move (its name given) waits for the hover's repaint and times the
+// click alone; the others send both at once.
+bool MakeMove(Player& p, bool largest, const char* timedAs)
 {
+    const bool timed = timedAs != nullptr;
     std::vector<Group> groups = Groups(p.Sheet);
     if (groups.empty())
         return p.Fail("the sheet ran out of groups after " + std::to_string(p.MoveSizes.size()) + " moves");
-    // The smallest group keeps the game going longest; the most recent
-    // removal's neighbourhood is left alone so that moves spread.
-    const Group& target = *std::min_element(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-        return a.Cells.size() < b.Cells.size();
-    });
+    // The smallest groups keep the game going longest: the sheet has
+    // groups left for thousands of moves.
+    const auto smaller = [](const Group& a, const Group& b) { return a.Cells.size() < b.Cells.size(); };
+    const Group& target = largest ? *std::max_element(groups.begin(), groups.end(), smaller)
+                                  : *std::min_element(groups.begin(), groups.end(), smaller);
     const int emptyBefore = EmptyPicture >= 0 ? EmptyCells(p.Sheet) : 0;
     if (std::getenv("ACTION_PROBE_TRACE"))
         std::fprintf(stderr, "move %zu: %zu cells at %d,%d %dx%d, picture %d\n", p.MoveSizes.size() + 1,
                      target.Cells.size(), target.Bounds.X, target.Bounds.Y, target.Bounds.W, target.Bounds.H,
                      p.Sheet.Picture[size_t(target.Cells.front())]);
-    p.PointAt(target.Cells.front());
+    const auto point = [&] { p.PointAt(target.Cells.front()); };
+    const auto click = [&] { PressAndRelease(p.C, XCB_BUTTON_PRESS, 1); };
     // The group may be marked already (it fell under the pointer), so its
     // hover need not repaint; it is waited for, not timed.
     if (timed)
-        Timed(p.C, WholeBoard(p.Sheet), 25, 200);
-    PressAndRelease(p.C, XCB_BUTTON_PRESS, 1);
-    const Repaint repaint = Timed(p.C, Pixels(p.Sheet, target.Bounds), timed ? 25 : 8);
+        Timed(p.C, point, WholeBoard(p.Sheet), 40, 200);
+    const Repaint repaint = timed ? Timed(p.C, click, Pixels(p.Sheet, target.Bounds))
+                                  : Timed(p.C, [&] { point(), click(); }, Pixels(p.Sheet, target.Bounds), 8);
     if (repaint.Shown < 0)
         return p.Fail("a click did not repaint its group's cells (move " + std::to_string(p.MoveSizes.size() + 1) + ")");
     if (timed)
-        p.Record("click removing a group", repaint);
+        p.Record(timedAs, repaint);
     if (!Reread(p))
         return false;
     p.MoveSizes.push_back(int(target.Cells.size()));
@@ -514,14 +531,16 @@ bool MakeMove(Player& p, bool timed)
 bool UndoOrRedo(Player& p, bool undo, int size, const char* action, uint8_t control, uint8_t y)
 {
     const int emptyBefore = EmptyCells(p.Sheet);
-    if (undo) {
-        PressAndRelease(p.C, XCB_BUTTON_PRESS, 3);
-    } else {
+    const auto input = [&] {
+        if (undo) {
+            PressAndRelease(p.C, XCB_BUTTON_PRESS, 3);
+            return;
+        }
         xcb_test_fake_input(p.C.X, XCB_KEY_PRESS, control, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         PressAndRelease(p.C, XCB_KEY_PRESS, y);
         xcb_test_fake_input(p.C.X, XCB_KEY_RELEASE, control, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-    }
-    const Repaint repaint = Timed(p.C, WholeBoard(p.Sheet));
+    };
+    const Repaint repaint = Timed(p.C, input, WholeBoard(p.Sheet));
     if (repaint.Shown < 0)
         return p.Fail(std::string(action) + " repainted nothing on the board");
     const int expected = emptyBefore + (undo ? -size : size);
@@ -536,9 +555,12 @@ bool UndoOrRedo(Player& p, bool undo, int size, const char* action, uint8_t cont
 
 bool MeasureMoves(Player& p)
 {
-    for (int move = 0; move < Settings.Moves; ++move)
-        if (!MakeMove(p, move < Settings.Rounds))
+    for (int move = 0; move < Settings.Moves; ++move) {
+        const bool largest = move < Settings.Rounds, pair = !largest && move < 2 * Settings.Rounds;
+        if (!MakeMove(p, largest,
+                      largest ? "click removing the largest group" : pair ? "click removing a smallest group" : nullptr))
             return false;
+    }
     return true;
 }
 
@@ -747,6 +769,7 @@ int main(int argc, char** argv)
     Player player(c);
     const bool played = Play(player);
     Report(player);
+    std::printf("damage that came after its repaint had fallen quiet: %d events\n", LateDamage);
     if (!played)
         std::fprintf(stderr, "action_probe: stopped: %s\n", player.Failure.c_str());
     AskToClose(c);
