@@ -3,7 +3,9 @@
 # pixels) through a real X server, from outside the program: real input sent
 # by XTest, timed to the DamageNotify of the repaint that shows it
 # (tools/action_probe.cpp). Hover, click, the keyboard cursor, Undo by the
-# right button after 2,000 moves, Redo, and undos one after another.
+# right button after 2,000 moves, Redo, and undos one after another; and
+# first, as the floor, a motion answered by a small repaint in a bare Qt
+# window (tools/bare_window.cpp).
 # Usage: scripts/measure-actions.sh [rounds]   (timed repetitions per action, 40)
 # KAITEL_PROGRAM names the program (build/kaitel32); KAITEL_MOVES the moves
 # made before Undo (2000). A measurement, not a test: nothing runs it.
@@ -18,6 +20,13 @@ bash "$here/scripts/install-deps.sh" --measure
 probe="$here/build/action_probe"
 if [ ! -x "$probe" ] || [ "$here/tools/action_probe.cpp" -nt "$probe" ]; then
   c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$probe" "$here/tools/action_probe.cpp" -lxcb -lxcb-damage -lxcb-xtest
+fi
+bare="$here/build/bare_window"
+if [ ! -x "$bare" ] || [ "$here/tools/bare_window.cpp" -nt "$bare" ] ||
+   [ "$here/resources/menu_resources.cpp" -nt "$bare" ]; then
+  # shellcheck disable=SC2046
+  c++ -std=c++20 -O2 -fPIC -Wall -Wextra -Werror -I"$here" $(pkg-config --cflags Qt6Widgets) -o "$bare" \
+    "$here/tools/bare_window.cpp" "$here/resources/menu_resources.cpp" $(pkg-config --libs Qt6Widgets)
 fi
 
 # A free display: one without an X server's lock file (nor its socket). When
@@ -67,6 +76,9 @@ else
   probePin=()
 fi
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $rounds rounds, Undo after $moves moves"
+# The floor first: what the toolkit alone takes to answer a motion with a
+# small repaint, on the bare window (tools/bare_window.cpp).
+"${probePin[@]}" "$probe" --floor --rounds "$rounds" "${pin[@]}" "$bare"
 "${probePin[@]}" "$probe" --rounds "$rounds" --moves "$moves" --columns 200 --rows 160 --cell 4 --kinds 5 \
   "${pin[@]}" "$program"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -14,8 +14,10 @@
 // picture (the empty cells grow by the group's size, Undo takes them back),
 // so an action that did not happen is reported as such, not timed.
 //
-// Usage: action_probe [--rounds N] [--moves M] [--columns C] [--rows R]
-//                     [--cell S] [--kinds K] program [arguments...]
+// Usage: action_probe [--floor] [--rounds N] [--moves M] [--columns C]
+//                     [--rows R] [--cell S] [--kinds K] program [arguments...]
+// --floor times tools/bare_window.cpp instead: a motion and the one small
+// repaint it asks of the toolkit, the least any program pays.
 // The game is to start on a sheet of C x R cells of S pixels (the caller's
 // Kaitel.ini says so). Prints one line per action: the median, quartiles and
 // range of "shown" (the first damage on the cells the action changes) and
@@ -53,6 +55,7 @@ struct Options {
     int Rows = 160;
     int Cell = 4;
     int Kinds = 5;
+    bool Floor = false;
     char** Program = nullptr;
 };
 
@@ -699,6 +702,8 @@ bool ReadOptions(int argc, char** argv)
                           {"--columns", &Settings.Columns}, {"--rows", &Settings.Rows},
                           {"--cell", &Settings.Cell},     {"--kinds", &Settings.Kinds}};
     int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--floor") == 0; ++i)
+        Settings.Floor = true;
     for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
         const Flag* flag = std::find_if(std::begin(flags), std::end(flags),
                                         [&](const Flag& f) { return std::strcmp(f.Name, argv[i]) == 0; });
@@ -734,6 +739,30 @@ bool Connect(Connection& c)
     return true;
 }
 
+// The toolkit's own floor, timed on the bare window of tools/bare_window.cpp:
+// the pointer moves between two cells of its board, and the one cell it
+// enters is repainted.
+bool MeasureFloor(Player& p)
+{
+    xcb_get_geometry_reply_t* shape = xcb_get_geometry_reply(p.C.X, xcb_get_geometry(p.C.X, p.C.Window), nullptr);
+    if (!shape)
+        return p.Fail("the window has no size");
+    const int middleX = shape->width / 2, middleY = shape->height / 2;
+    std::free(shape);
+    WindowOnRoot(p.C, p.RootX, p.RootY);
+    for (int round = 0; round <= Settings.Rounds; ++round) {
+        const int x = middleX + (round % 2) * 8;
+        const Repaint repaint = Timed(p.C, [&] { MovePointer(p.C, p.RootX + x, p.RootY + middleY); },
+                                      {x - 6, middleY - 6, 12, 12});
+        if (repaint.Shown < 0)
+            return p.Fail("a motion over the bare window repainted nothing where the pointer went");
+        // The first motion enters the window, which is more than a step.
+        if (round > 0)
+            p.Record("motion, one cell repainted (bare Qt window)", repaint);
+    }
+    return true;
+}
+
 bool Play(Player& p)
 {
     WindowOnRoot(p.C, p.RootX, p.RootY);
@@ -751,7 +780,7 @@ int main(int argc, char** argv)
 {
     if (!ReadOptions(argc, argv)) {
         std::fprintf(stderr,
-                     "usage: action_probe [--rounds N] [--moves M] [--columns C] [--rows R] [--cell S] [--kinds K] "
+                     "usage: action_probe [--floor] [--rounds N] [--moves M] [--columns C] [--rows R] [--cell S] [--kinds K] "
                      "program [arguments...]\n");
         return 2;
     }
@@ -767,7 +796,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Player player(c);
-    const bool played = Play(player);
+    const bool played = Settings.Floor ? MeasureFloor(player) : Play(player);
     Report(player);
     std::printf("damage that came after its repaint had fallen quiet: %d events\n", LateDamage);
     if (!played)

@@ -5,14 +5,17 @@
 // area of the game's default board size, painted in one colour. Nothing
 // else: no settings, no tiles, no dialogs made ahead.
 //
-// Built by the script beside the probe; it links only the menu table of
-// resources/ and Qt Widgets.
+// Built by the scripts beside their probes (measure-startup.sh and
+// measure-actions.sh); it links only the menu table of resources/ and Qt
+// Widgets.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -29,16 +32,41 @@ namespace {
 constexpr int BoardWidth = 16 * 32 + 4;
 constexpr int BoardHeight = 12 * 32 + 4 + 24;
 
+// The cell under the pointer is lit, as the least a Qt Widgets program does
+// to answer a motion with a small repaint: the floor that
+// scripts/measure-actions.sh times the game's hover against. Until the
+// pointer moves over it, the board is one colour.
 class Board : public QWidget {
 public:
-    Board() { setFixedSize(BoardWidth, BoardHeight); }
+    Board()
+    {
+        setFixedSize(BoardWidth, BoardHeight);
+        setMouseTracking(true);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 128));
+        painter.fillRect(event->rect(), QColor(0, 0, 128));
+        if (!lit.isNull())
+            painter.fillRect(lit, QColor(255, 255, 0));
     }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPoint at = event->position().toPoint();
+        const QRect cell(at.x() / CellSize * CellSize, at.y() / CellSize * CellSize, CellSize, CellSize);
+        if (cell == lit)
+            return;
+        update(lit);
+        update(cell);
+        lit = cell;
+    }
+
+private:
+    static constexpr int CellSize = 4;
+    QRect lit;
 };
 
 void FillMenuBar(QMenuBar* bar)
