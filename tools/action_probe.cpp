@@ -21,7 +21,8 @@
 // The game is to start on a sheet of C x R cells of S pixels (the caller's
 // Kaitel.ini says so). Prints one line per action: the median, quartiles and
 // range of "shown" (the first damage on the cells the action changes) and
-// of "done" (the last damage of its repaint, the bars included).
+// of "done" (the last damage of its repaint, the bars included). With
+// ACTION_PROBE_TRACE set, every damage and move is written to stderr.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -609,6 +610,11 @@ bool Launch(Connection& c)
     while (c.Window == XCB_WINDOW_NONE && Clock::now() < giveUp && !xcb_connection_has_error(c.X)) {
         xcb_generic_event_t* event = xcb_poll_for_event(c.X);
         if (!event) {
+            int status = 0;
+            if (waitpid(c.Child, &status, WNOHANG) == c.Child) {
+                c.Child = -1;
+                return false;
+            }
             poll(&watch, 1, 50);
             continue;
         }
@@ -790,9 +796,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!Launch(c)) {
-        std::fprintf(stderr, "action_probe: the program showed no painted window within 20 s\n");
-        if (c.Child > 0)
+        std::fprintf(stderr, "action_probe: the program ended or showed no painted window within 20 s\n");
+        if (c.Child > 0) {
             kill(c.Child, SIGKILL);
+            waitpid(c.Child, nullptr, 0);
+        }
         return 1;
     }
     Player player(c);
