@@ -530,28 +530,36 @@ bool MakeMove(Player& p, bool largest, const char* timedAs)
            p.Fail("move " + std::to_string(p.MoveSizes.size()) + " did not empty its group's cells");
 }
 
-// Undo (right button) or Redo (Ctrl+Y), checked by the empty cells it
-// gives back or takes again.
-bool UndoOrRedo(Player& p, bool undo, int size, const char* action, uint8_t control, uint8_t y)
+// How a move is taken back or made again: the right button, or Control
+// with a key (z or y).
+struct StepInput {
+    uint8_t Button = 0;
+    uint8_t Control = 0, Key = 0;
+};
+
+void Send(Player& p, const StepInput& input)
 {
-    const int emptyBefore = EmptyCells(p.Sheet);
-    const auto input = [&] {
-        if (undo) {
-            PressAndRelease(p.C, XCB_BUTTON_PRESS, 3);
-            return;
-        }
-        xcb_test_fake_input(p.C.X, XCB_KEY_PRESS, control, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        PressAndRelease(p.C, XCB_KEY_PRESS, y);
-        xcb_test_fake_input(p.C.X, XCB_KEY_RELEASE, control, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-    };
-    const Repaint repaint = Timed(p.C, input, WholeBoard(p.Sheet));
+    if (input.Button) {
+        PressAndRelease(p.C, XCB_BUTTON_PRESS, input.Button);
+        return;
+    }
+    xcb_test_fake_input(p.C.X, XCB_KEY_PRESS, input.Control, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    PressAndRelease(p.C, XCB_KEY_PRESS, input.Key);
+    xcb_test_fake_input(p.C.X, XCB_KEY_RELEASE, input.Control, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+}
+
+// An undo (emptied < 0) or a redo, checked by the empty cells it gives back
+// or takes again: the size of the move it steps over.
+bool StepMove(Player& p, const StepInput& input, int emptied, const std::string& action)
+{
+    const int expected = EmptyCells(p.Sheet) + emptied;
+    const Repaint repaint = Timed(p.C, [&] { Send(p, input); }, WholeBoard(p.Sheet));
     if (repaint.Shown < 0)
-        return p.Fail(std::string(action) + " repainted nothing on the board");
-    const int expected = emptyBefore + (undo ? -size : size);
+        return p.Fail(action + " repainted nothing on the board");
     if (!Reread(p) || EmptyCells(p.Sheet) != expected) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!Reread(p) || EmptyCells(p.Sheet) != expected)
-            return p.Fail(std::string(action) + " did not change the board by its move");
+            return p.Fail(action + " did not change the board by its move");
     }
     p.Record(action, repaint);
     return true;
@@ -568,21 +576,24 @@ bool MeasureMoves(Player& p)
     return true;
 }
 
+// Undo and Redo in turns on the last move, by the button and by the keys,
+// then undos one after another.
 bool MeasureUndoRedo(Player& p)
 {
-    const uint8_t control = KeycodeOf(p.C, 0xFFE3), y = KeycodeOf(p.C, 'y');
-    if (!control || !y)
-        return p.Fail("the keyboard has no Control or Y key");
+    const uint8_t control = KeycodeOf(p.C, 0xFFE3), z = KeycodeOf(p.C, 'z'), y = KeycodeOf(p.C, 'y');
+    if (!control || !z || !y)
+        return p.Fail("the keyboard has no Control, Z or Y key");
+    const StepInput rightButton{3, 0, 0}, controlZ{0, control, z}, controlY{0, control, y};
     const std::string at = " after " + std::to_string(p.MoveSizes.size()) + " moves";
     const int last = p.MoveSizes.back();
-    for (int round = 0; round < Settings.Rounds; ++round)
-        if (!UndoOrRedo(p, true, last, ("Undo (right button)" + at).c_str(), control, y) ||
-            !UndoOrRedo(p, false, last, ("Redo (Ctrl+Y)" + at).c_str(), control, y))
-            return false;
-    const int inARow = std::min<int>(Settings.Rounds, int(p.MoveSizes.size()));
-    for (int round = 0; round < inARow; ++round)
-        if (!UndoOrRedo(p, true, p.MoveSizes[p.MoveSizes.size() - 1 - size_t(round)], "Undo, one after another", control,
-                        y))
+    for (const StepInput* undo : {&rightButton, &controlZ})
+        for (int round = 0; round < Settings.Rounds; ++round)
+            if (!StepMove(p, *undo, -last, (undo->Button ? "Undo (right button)" : "Undo (Ctrl+Z)") + at) ||
+                !StepMove(p, controlY, last, "Redo (Ctrl+Y)" + at))
+                return false;
+    const size_t inARow = std::min<size_t>(size_t(Settings.Rounds), p.MoveSizes.size());
+    for (size_t round = 0; round < inARow; ++round)
+        if (!StepMove(p, rightButton, -p.MoveSizes[p.MoveSizes.size() - 1 - round], "Undo, one after another"))
             return false;
     return true;
 }
