@@ -407,7 +407,8 @@ bool MeasureHover(Player& p)
     std::vector<Group> groups = Groups(p.Sheet);
     if (groups.size() < 2)
         return p.Fail("the sheet has fewer than two groups");
-    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.Cells.size() > b.Cells.size(); });
+    std::sort(groups.begin(), groups.end(),
+              [](const Group& a, const Group& b) { return a.Cells.size() > b.Cells.size(); });
     const Group* pair[2] = {&groups[0], &groups[1]};
     if (Timed(p.C, [&] { p.PointAt(pair[0]->Cells.front()); }, WholeBoard(p.Sheet)).Events == 0)
         return p.Fail("hovering a group repainted nothing");
@@ -514,7 +515,8 @@ bool MakeMove(Player& p, bool largest, const char* timedAs)
     const Repaint repaint = timed ? Timed(p.C, click, Pixels(p.Sheet, target.Bounds))
                                   : Timed(p.C, [&] { point(), click(); }, Pixels(p.Sheet, target.Bounds), 8);
     if (repaint.Shown < 0)
-        return p.Fail("a click did not repaint its group's cells (move " + std::to_string(p.MoveSizes.size() + 1) + ")");
+        return p.Fail("a click did not repaint its group's cells (move " + std::to_string(p.MoveSizes.size() + 1) +
+                      ")");
     if (timed)
         p.Record(timedAs, repaint);
     if (!Reread(p))
@@ -569,8 +571,10 @@ bool MeasureMoves(Player& p)
 {
     for (int move = 0; move < Settings.Moves; ++move) {
         const bool largest = move < Settings.Rounds, pair = !largest && move < 2 * Settings.Rounds;
-        if (!MakeMove(p, largest,
-                      largest ? "click removing the largest group" : pair ? "click removing a smallest group" : nullptr))
+        const char* timedAs = largest ? "click removing the largest group"
+                              : pair  ? "click removing a smallest group"
+                                      : nullptr;
+        if (!MakeMove(p, largest, timedAs))
             return false;
     }
     return true;
@@ -797,8 +801,8 @@ int main(int argc, char** argv)
 {
     if (!ReadOptions(argc, argv)) {
         std::fprintf(stderr,
-                     "usage: action_probe [--floor] [--rounds N] [--moves M] [--columns C] [--rows R] [--cell S] [--kinds K] "
-                     "program [arguments...]\n");
+                     "usage: action_probe [--floor] [--rounds N] [--moves M] [--columns C] [--rows R] [--cell S] "
+                     "[--kinds K] program [arguments...]\n");
         return 2;
     }
     Connection c;
