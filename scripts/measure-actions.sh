@@ -3,9 +3,9 @@
 # pixels) through a real X server, from outside the program: real input sent
 # by XTest, timed to the DamageNotify of the repaint that shows it
 # (tools/action_probe.cpp). Hover, click, the keyboard cursor, Undo by the
-# right button after 2,000 moves, Redo, and undos one after another; and
-# first, as the floor, a motion answered by a small repaint in a bare Qt
-# window (tools/bare_window.cpp).
+# right button and by Ctrl+Z after 2,000 moves, Redo, and undos one after
+# another; and first, as the floor, a motion answered by a small repaint in
+# a bare Qt window (tools/bare_window.cpp).
 # Usage: scripts/measure-actions.sh [rounds]   (timed repetitions per action, 40)
 # KAITEL_PROGRAM names the program (build/kaitel32); KAITEL_MOVES the moves
 # made before Undo (2000). A measurement, not a test: nothing runs it.
