@@ -643,6 +643,58 @@ TEST(PlatformWindow, PaintRequestsComeOnlyForDamageOnAnErasedBuffer)
     EXPECT_TRUE(TakeMessages(MessageKind::Paint).empty());
 }
 
+// A new size's buffer is made at its first use; the face-coloured clear the
+// game does before each resize must leave it as if it had been made then.
+TEST(PlatformWindow, NewSizesBufferHoldsWhatWasDrawnSinceTheResize)
+{
+    EnsureMainWindow();
+    ShowWindowAndSettle();
+    const Colour face = ButtonFaceColour();
+    const Colour red = MakeColour(255, 0, 0);
+    struct Fill {
+        int X, Y, W, H;
+        Colour Paint;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Fill> Fills;
+    };
+    const Case cases[] = {
+        {"nothing drawn", {}},
+        {"a face clear alone", {{0, 0, 400, 300, face}}},
+        {"a face clear, then a colour", {{0, 20, 400, 200, face}, {10, 30, 5, 5, red}}},
+        {"a colour, then a face clear over part of it", {{10, 30, 5, 5, red}, {12, 0, 400, 300, face}}},
+        {"a face clear reaching out of the client", {{-50, -50, 1000, 1000, face}, {10, 30, 5, 5, red}}},
+    };
+    int width = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Until the events run, the resize's own paint request waits.
+        SizeClient(++width, 200);
+        std::vector<Colour> expected(size_t(width) * 200, face);
+        for (const Fill& fill : c.Fills) {
+            FillSurfaceRect(WindowSurface, fill.X, fill.Y, fill.W, fill.H, fill.Paint);
+            for (int y = std::max(fill.Y, 0); y < std::min(fill.Y + fill.H, 200); ++y)
+                for (int x = std::max(fill.X, 0); x < std::min(fill.X + fill.W, width); ++x)
+                    expected[size_t(y) * size_t(width) + size_t(x)] = fill.Paint;
+        }
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(SurfacePixel(WindowSurface, x, y), expected[size_t(y) * size_t(width) + size_t(x)])
+                    << "at " << x << "," << y;
+
+        // Then the whole new buffer is erased and painted.
+        Received.clear();
+        PaintCorners.clear();
+        ProcessPendingEvents();
+        std::vector<WindowMessage> paints = TakeMessages(MessageKind::Paint);
+        ASSERT_EQ(paints.size(), 1u);
+        EXPECT_EQ(paints[0].Rect.Right, width);
+        EXPECT_EQ(paints[0].Rect.Bottom, 200);
+        EXPECT_EQ(PaintCorners[0], face);
+    }
+}
+
 TEST(PlatformWindow, MinimisingAndRestoringSendSizeAndRestoringRepaints)
 {
     EnsureMainWindow();

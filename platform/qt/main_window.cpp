@@ -128,21 +128,34 @@ void SendBoardKey(QKeyEvent* event)
     SendToProcedure(MakeMessage(MessageKind::KeyPress, key, 0));
 }
 
-// The back buffer always has the client's size; a new one is damage.
-void FitBackBuffer(int width, int height)
+// Makes the back buffer at the client's size, in the button face colour.
+void MakeBackBuffer()
 {
-    QSize size(std::max(width, 0), std::max(height, 0));
-    if (Parts.BackBuffer.size() == size)
+    const QSize size = Parts.BackBufferSize;
+    if (size.isEmpty() || !Parts.BackBuffer.isNull())
         return;
-    Parts.BackBuffer = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    Parts.BackBuffer = QImage(size, QImage::Format_RGB32);
     Parts.BackBuffer.fill(QColor::fromRgb(ButtonFaceColour()));
     if (DevicePixelPercent() > 100) {
         const QRect device = ToDeviceRect(QRect(QPoint(0, 0), size));
-        Parts.BackBufferTwin = size.isEmpty() ? QImage() : QImage(device.size(), QImage::Format_RGB32);
+        Parts.BackBufferTwin = QImage(device.size(), QImage::Format_RGB32);
         Parts.BackBufferTwin.fill(QColor::fromRgb(ButtonFaceColour()));
     }
+}
+
+// The back buffer always has the client's size; a new one is damage. The
+// old one goes first, so that the two never take memory at once, and the
+// new one waits for its first use.
+void FitBackBuffer(int width, int height)
+{
+    QSize size(std::max(width, 0), std::max(height, 0));
+    if (Parts.BackBufferSize == size)
+        return;
+    Parts.BackBufferSize = size;
+    Parts.BackBuffer = QImage();
+    Parts.BackBufferTwin = QImage();
     Parts.Damage = QRect();
-    DamageClient(Parts.BackBuffer.rect());
+    DamageClient(ClientRect());
     LayOutBars(size.width(), size.height());
 }
 
@@ -208,11 +221,11 @@ protected:
         }
         QPainter painter(this);
         QRect area = event->rect();
-        QRect shown = area & Parts.BackBuffer.rect();
+        QRect shown = area & ClientRect();
         if (shown != area)
             painter.fillRect(area, QColor::fromRgb(ButtonFaceColour()));
-        if (!shown.isEmpty() && Parts.BackBufferTwin.isNull())
-            painter.drawImage(shown.topLeft(), Parts.BackBuffer, shown);
+        if (!shown.isEmpty() && ClientBufferTwin().isNull())
+            painter.drawImage(shown.topLeft(), ClientBuffer(), shown);
         else if (!shown.isEmpty())
             PaintTwin(painter, shown);
         if (!Painted) {
@@ -325,7 +338,7 @@ protected:
     // With no widget focused, keys reach the frame itself.
     void keyPressEvent(QKeyEvent* event) override { SendBoardKey(event); }
 
-    void showEvent(QShowEvent*) override { DamageClient(Parts.BackBuffer.rect()); }
+    void showEvent(QShowEvent*) override { DamageClient(ClientRect()); }
 
     void closeEvent(QCloseEvent* event) override
     {
@@ -343,7 +356,7 @@ protected:
             if (minimized && !wasMinimized) {
                 PostToProcedure(MakeMessage(MessageKind::Size, 0, SizeMinimized));
             } else if (!minimized && wasMinimized) {
-                DamageClient(Parts.BackBuffer.rect());
+                DamageClient(ClientRect());
                 PostToProcedure(MakeMessage(MessageKind::Size, 0, SizeRestored));
             }
         }
@@ -455,6 +468,23 @@ MainWindowParts& MainWindow()
     return Parts;
 }
 
+QImage& ClientBuffer()
+{
+    MakeBackBuffer();
+    return Parts.BackBuffer;
+}
+
+QImage& ClientBufferTwin()
+{
+    MakeBackBuffer();
+    return Parts.BackBufferTwin;
+}
+
+QRect ClientRect()
+{
+    return QRect(QPoint(0, 0), Parts.BackBufferSize);
+}
+
 WindowMessage MakeMessage(MessageKind kind, int id, int code)
 {
     WindowMessage message{};
@@ -529,14 +559,14 @@ void DeliverDamage()
     // until it shows again.
     if (!Parts.Frame || !Parts.Frame->isVisible() || Parts.Frame->isMinimized())
         return;
-    QRect area = Parts.Damage & Parts.BackBuffer.rect();
+    QRect area = Parts.Damage & ClientRect();
     Parts.Damage = QRect();
     if (area.isEmpty())
         return;
-    FillImageRect(Parts.BackBuffer, area.x(), area.y(), area.width(), area.height(), ButtonFaceColour());
-    if (!Parts.BackBufferTwin.isNull()) {
+    FillImageRect(ClientBuffer(), area.x(), area.y(), area.width(), area.height(), ButtonFaceColour());
+    if (!ClientBufferTwin().isNull()) {
         const QRect device = ToDeviceRect(area);
-        FillImageRect(Parts.BackBufferTwin, device.x(), device.y(), device.width(), device.height(),
+        FillImageRect(ClientBufferTwin(), device.x(), device.y(), device.width(), device.height(),
                       ButtonFaceColour());
     }
     NoteClientDrawn(area);
@@ -844,8 +874,8 @@ void InvalidateClientRect(const PlatformRect& rect)
     // Clamped first, so that absurd rectangles cannot overflow.
     int left = std::max(rect.Left, 0);
     int top = std::max(rect.Top, 0);
-    int right = std::min(rect.Right, Parts.BackBuffer.width());
-    int bottom = std::min(rect.Bottom, Parts.BackBuffer.height());
+    int right = std::min(rect.Right, Parts.BackBufferSize.width());
+    int bottom = std::min(rect.Bottom, Parts.BackBufferSize.height());
     if (right <= left || bottom <= top)
         return;
     DamageClient(ToQRect({left, top, right, bottom}));
@@ -853,7 +883,7 @@ void InvalidateClientRect(const PlatformRect& rect)
 
 void InvalidateClient()
 {
-    DamageClient(Parts.BackBuffer.rect());
+    DamageClient(ClientRect());
 }
 
 void StartTimer1(int milliseconds)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -29,7 +30,11 @@ struct MainWindowParts {
     WrappingMenuBar* MenuBar = nullptr;  // at the top of the frame, as many rows as it needs
     QWidget* Client = nullptr;    // below the menu bar: the game's drawing area
     WindowProcedure Procedure = nullptr;
-    QImage BackBuffer;            // exactly the client size
+    // The client's size, and the back buffer of exactly that size: made at
+    // its first use (ClientBuffer), as the window is sized several times
+    // before anything is drawn and every new buffer is fresh memory.
+    QSize BackBufferSize{0, 0};
+    QImage BackBuffer;            // null until made
     QImage BackBufferTwin;        // the same in screen pixels, above ratio 1
 
     // Damage waits for the game's paint handler; drawn areas wait to be
@@ -46,6 +51,11 @@ struct MainWindowParts {
 };
 
 MainWindowParts& MainWindow();
+// The back buffer, made (in the button face colour) if it is not yet; null
+// while the client has no area. ClientRect is its area, made or not.
+QImage& ClientBuffer();
+QImage& ClientBufferTwin();
+QRect ClientRect();
 
 // Converts between the game's UTF-8 texts and Qt's.
 QString FromUtf8(const std::string& text);

@@ -37,7 +37,7 @@ constexpr uint32_t Opaque = 0xFF000000u;
 QImage* SurfaceImage(SurfaceId surface)
 {
     if (surface == WindowSurface) {
-        QImage& buffer = MainWindow().BackBuffer;
+        QImage& buffer = ClientBuffer();
         return buffer.isNull() ? nullptr : &buffer;
     }
     if (surface <= 0 || size_t(surface) >= Surfaces.size())
@@ -48,7 +48,7 @@ QImage* SurfaceImage(SurfaceId surface)
 QImage* TwinImage(SurfaceId surface)
 {
     if (surface == WindowSurface) {
-        QImage& twin = MainWindow().BackBufferTwin;
+        QImage& twin = ClientBufferTwin();
         return twin.isNull() ? nullptr : &twin;
     }
     if (surface <= 0 || size_t(surface) >= Twins.size())
@@ -564,6 +564,18 @@ void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, con
 
 void FillSurfaceRect(SurfaceId surface, int x, int y, int w, int h, Colour colour)
 {
+    // The game clears the board in the button face colour before each new
+    // window size: a back buffer not yet made would be made in that colour
+    // anyway, so it is not made for it.
+    if (surface == WindowSurface && MainWindow().BackBuffer.isNull() && w > 0 && h > 0 &&
+        (colour & 0xFFFFFFu) == (ButtonFaceColour() & 0xFFFFFFu)) {
+        const QRect client = ClientRect();
+        Span xs = ClipSpan(x, w, client.width());
+        Span ys = ClipSpan(y, h, client.height());
+        if (!xs.Empty() && !ys.Empty())
+            NoteDrawn(surface, int(xs.Start), int(ys.Start), int(xs.End - xs.Start), int(ys.End - ys.Start));
+        return;
+    }
     QImage* image = SurfaceImage(surface);
     if (!image || w <= 0 || h <= 0)
         return;
