@@ -208,8 +208,14 @@ void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour)
         return;
     uint32_t pixel = Opaque | (colour & 0xFFFFFFu);
     Pixels pixels(image);
-    for (int64_t row = ys.Start; row < ys.End; ++row)
-        std::fill(pixels.Row(row) + xs.Start, pixels.Row(row) + xs.End, pixel);
+    // One row filled pixel by pixel, the others copied from it: a block copy
+    // writes the 8 MB of a whole twin at 2x several times faster than the
+    // pixel loop.
+    const uint32_t* first = pixels.Row(ys.Start) + xs.Start;
+    std::fill(pixels.Row(ys.Start) + xs.Start, pixels.Row(ys.Start) + xs.End, pixel);
+    const size_t bytes = size_t(xs.End - xs.Start) * sizeof(uint32_t);
+    for (int64_t row = ys.Start + 1; row < ys.End; ++row)
+        std::memcpy(pixels.Row(row) + xs.Start, first, bytes);
 }
 
 }  // namespace PlatformInternal
