@@ -249,9 +249,12 @@ void DrawCellsUnmarkedSince(const CellBox& box, const SheetSnapshot& before, boo
 void DrawMarkMoved(const CellBox& unmarked, const SheetSnapshot& before, bool skipEmpty, const CellBox& marked,
                    int topOffset)
 {
-    const bool wasAny = unmarked.MinX <= unmarked.MaxX && unmarked.MinY <= unmarked.MaxY;
-    const bool isAny = marked.MinX <= marked.MaxX && marked.MinY <= marked.MaxY;
-    if (!wasAny || !isAny) {
+    // Boxes apart share no cell, and their two batches look at fewer cells
+    // than the box around both (two groups far apart: most of the sheet).
+    const bool apart = unmarked.MinX > unmarked.MaxX || unmarked.MinY > unmarked.MaxY ||
+                       marked.MinX > marked.MaxX || marked.MinY > marked.MaxY || unmarked.MaxX < marked.MinX ||
+                       marked.MaxX < unmarked.MinX || unmarked.MaxY < marked.MinY || marked.MaxY < unmarked.MinY;
+    if (apart) {
         DrawCellsUnmarkedSince(unmarked, before, skipEmpty, topOffset);
         DrawMarkedCells(marked, topOffset);
         return;
