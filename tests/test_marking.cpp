@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,6 +109,51 @@ TEST_F(Marking, DrawsOnlyWhatChanges)
             continue;
         EXPECT_EQ(copy.SourceY, 32) << "marked row";
         EXPECT_EQ(copy.SourceX, 32) << "kind 1";
+    }
+}
+
+// A mark that moves is drawn in one pass: a cell both unmarked and marked
+// again is drawn once, in its final image, and the board shows the same as
+// a full redraw of it.
+TEST_F(Marking, AMarkMovingOverItsOwnCellsDrawsEachOnce)
+{
+    SetSheet(PlainTiles, {
+                             "1122",
+                             "1122",
+                             "1112",
+                         });
+    const struct {
+        int x, y;
+    } steps[] = {{0, 0}, {0, 1}, {3, 0}, {3, 2}, {1, 2}};
+    Game.MarkBox = {0, 0, 0, 0};
+    DrawAllCells(TopOffset());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "cell " << step.x << "," << step.y);
+        const std::vector<std::string> before = MarkedRows();
+        EnableCopyLog(true);
+        TakeCopyLog();
+        ShowHappenings(MarkGroup(step.x, step.y));
+        std::map<Cell, int> copies;
+        for (const SurfaceCopyRecord& copy : TakeCopyLog())
+            if (copy.Source == TileBitmap)
+                ++copies[Cell((copy.DestinationX - 2) / 32, (copy.DestinationY - TopOffset()) / 32)];
+        EnableCopyLog(false);
+        const std::vector<std::string> after = MarkedRows();
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const bool changed = before[size_t(y)][size_t(x)] == '#' || after[size_t(y)][size_t(x)] == '#';
+                EXPECT_EQ(copies[Cell(x, y)], changed ? 1 : 0) << x << "," << y;
+            }
+        // What the batch left is what the whole board drawn anew shows.
+        std::vector<Colour> shown;
+        for (int y = 0; y < 3 * 32; ++y)
+            for (int x = 0; x < 4 * 32; ++x)
+                shown.push_back(SurfacePixel(WindowSurface, 2 + x, TopOffset() + y));
+        DrawAllCells(TopOffset());
+        size_t i = 0;
+        for (int y = 0; y < 3 * 32; ++y)
+            for (int x = 0; x < 4 * 32; ++x, ++i)
+                ASSERT_EQ(shown[i], SurfacePixel(WindowSurface, 2 + x, TopOffset() + y)) << x << "," << y;
     }
 }
 

@@ -666,6 +666,54 @@ TEST_F(TileBitmapTest, SetCellSizeKeepsTheBoardsPixelSize)
     }
 }
 
+// A tile image loaded again shows what it holds now, however the load
+// before left the TileBitmap: loading the image in use again may keep the
+// tiles drawn, but never when the file, the cell size or the surface moved.
+TEST_F(TileBitmapTest, LoadingAnImageAgainShowsItAsItIsNow)
+{
+    auto shifted = [](int shift) {
+        BmpFormat format;
+        format.Width = 192;
+        format.Height = 64;
+        return BuildBmp(format, [shift](int x, int y) { return CellColour(x / 32 + shift, y / 32); });
+    };
+    struct Case {
+        const char* Name;
+        int Shift;                          // of the colours the second load finds
+        int CellSize;                       // of the second load
+        bool OtherImageBetween, NewSurface;
+    };
+    const Case cases[] = {
+        {"the same file again", 0, 32, false, false},
+        {"the file rewritten", 1, 32, false, false},
+        {"another cell size, no rescaling before", 0, 8, false, false},
+        {"another image loaded between", 0, 32, true, false},
+        {"a new TileBitmap made between", 0, 32, false, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        Game.CellSize = 32;
+        const std::string path = WriteFile("again.bmp", shifted(0));
+        ASSERT_TRUE(LoadTileBitmap(path));
+        if (test.OtherImageBetween) {
+            ASSERT_TRUE(LoadTileBitmap(WriteFile("other.bmp", shifted(2))));
+        }
+        if (test.NewSurface) {
+            ASSERT_TRUE(CreateTileBitmap());
+        }
+        WriteFile("again.bmp", shifted(test.Shift));
+        Game.CellSize = test.CellSize;
+        ASSERT_TRUE(LoadTileBitmap(path));
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 6; ++c)
+                EXPECT_EQ(TileCentre(c, r), CellColour(c + test.Shift, r)) << c << "," << r;
+        // The kind icons: row 0's kinds.
+        for (int kind = 1; kind <= 5; ++kind)
+            EXPECT_EQ(SurfacePixel(TileBitmap, 20 * (kind - 1) + 10, 522), CellColour(kind + test.Shift, 0)) << kind;
+    }
+    Game.CellSize = 32;
+}
+
 // ---------------------------------------------------------------------------
 // Changing the tile set
 

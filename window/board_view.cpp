@@ -1,5 +1,7 @@
 #include "window/board_view.h"
 
+#include <algorithm>
+
 #include "dialogs/dialog_outward.h"
 #include "engine/board_geometry.h"
 #include "resources/resources.h"
@@ -239,6 +241,35 @@ void DrawCellsUnmarkedSince(const CellBox& box, const SheetSnapshot& before, boo
 {
     DrawChosenCells(box.MinX, box.MaxX + 1, box.MinY, box.MaxY + 1, topOffset,
                     [&before, skipEmpty](int column, int row) {
+                        const uint8_t was = before[column][row];
+                        return IsMarked(was) && (!skipEmpty || (was & KindMask) != 0);
+                    });
+}
+
+void DrawMarkMoved(const CellBox& unmarked, const SheetSnapshot& before, bool skipEmpty, const CellBox& marked,
+                   int topOffset)
+{
+    // Boxes apart share no cell, and their two batches look at fewer cells
+    // than the box around both (two groups far apart: most of the sheet).
+    const bool apart = unmarked.MinX > unmarked.MaxX || unmarked.MinY > unmarked.MaxY ||
+                       marked.MinX > marked.MaxX || marked.MinY > marked.MaxY || unmarked.MaxX < marked.MinX ||
+                       marked.MaxX < unmarked.MinX || unmarked.MaxY < marked.MinY || marked.MaxY < unmarked.MinY;
+    if (apart) {
+        DrawCellsUnmarkedSince(unmarked, before, skipEmpty, topOffset);
+        DrawMarkedCells(marked, topOffset);
+        return;
+    }
+    // The snapshot holds only the old box: outside it nothing was marked.
+    auto inside = [](const CellBox& box, int column, int row) {
+        return column >= box.MinX && column <= box.MaxX && row >= box.MinY && row <= box.MaxY;
+    };
+    DrawChosenCells(std::min(unmarked.MinX, marked.MinX), std::max(unmarked.MaxX, marked.MaxX) + 1,
+                    std::min(unmarked.MinY, marked.MinY), std::max(unmarked.MaxY, marked.MaxY) + 1, topOffset,
+                    [&](int column, int row) {
+                        if (inside(marked, column, row) && IsMarked(Game.Cells[column][row]))
+                            return true;
+                        if (!inside(unmarked, column, row))
+                            return false;
                         const uint8_t was = before[column][row];
                         return IsMarked(was) && (!skipEmpty || (was & KindMask) != 0);
                     });

@@ -32,6 +32,11 @@ void DrawMarkedCells(const CellBox& box, int topOffset);
 // The cells marked in the snapshot taken before the mark came off, as they
 // show now; with skipEmpty a cell that was marked empty stays undrawn.
 void DrawCellsUnmarkedSince(const CellBox& box, const SheetSnapshot& before, bool skipEmpty, int topOffset);
+// Both of them for a mark that moved (the mark taken off the cells of
+// unmarked, then put on those of marked), each cell once, as it shows now:
+// a group marked again over itself draws its cells once, not twice.
+void DrawMarkMoved(const CellBox& unmarked, const SheetSnapshot& before, bool skipEmpty, const CellBox& marked,
+                   int topOffset);
 // The marked cells, all from one TileBitmap square (in cells): an
 // animation frame.
 void DrawMarkedCellsAs(const CellBox& box, int sourceColumn, int sourceRow, int topOffset);

@@ -67,8 +67,19 @@ void ShowHappenings(Happenings& happened)
     // list is taken first.
     Happenings shown;
     shown.List.swap(happened.List);
-    for (const Happening& happening : shown.List)
+    for (size_t i = 0; i < shown.List.size(); ++i) {
+        const Happening& happening = shown.List[i];
+        // A mark that moves at once: its cells drawn once each, in the state
+        // the second happening leaves them (a group marked again over itself
+        // is every cell of it drawn once, not unmarked and marked again).
+        if (happening.Kind == HappeningKind::MarkTakenOff && i + 1 < shown.List.size() &&
+            shown.List[i + 1].Kind == HappeningKind::MarkPutOn) {
+            DrawMarkMoved(happening.Box, *happening.Before, happening.Flag, shown.List[i + 1].Box, TopOffset());
+            ++i;
+            continue;
+        }
         Show(happening);
+    }
 }
 
 void ShowHappenings(Happenings&& happened)

@@ -36,6 +36,28 @@ void StretchTileDib(const Dib& dib, int dx, int dy, int dw, int dh, int sx, int 
                         dib.Block.data() + offset, dib.Block.size() - offset, &dib.Scaled);
 }
 
+// What the TileBitmap holds: TileDib's tiles at this cell size, its kind
+// icons and the score icons, in this surface (none: drawn from nothing
+// known). Opening a saved game loads its tile image again, most often the
+// one in use: drawing it again would write the pixels the surface holds,
+// and at a finer screen decode every drawing of it once more.
+struct TilesDrawn {
+    SurfaceId Surface = -1;
+    int CellSize = 0;
+    int TileSetType = NoTileSet;
+};
+TilesDrawn Drawn;
+
+bool SameDib(const Dib& a, const Dib& b)
+{
+    if (a.Block != b.Block || a.Scaled.size() != b.Scaled.size())
+        return false;
+    for (size_t i = 0; i < a.Scaled.size(); ++i)
+        if (a.Scaled[i].Percent != b.Scaled[i].Percent || a.Scaled[i].Block != b.Scaled[i].Block)
+            return false;
+    return true;
+}
+
 // An Animated32 image keeps its own height after loading; it is told apart
 // from a 24-pixel Animated image by that.
 constexpr int32_t Animated32Height = 352;
@@ -126,6 +148,9 @@ TileLayout DetectTileSetType(const Dib& dib)
 bool LoadTileBitmap(const std::string& path)
 {
     Game.Busy = 1;
+    const Dib previous = std::move(TileDib);
+    const TilesDrawn drawnBefore = Drawn;
+    Drawn = {};
     TileDib.Block.clear();
     TileDib.Scaled.clear();
 
@@ -143,6 +168,12 @@ bool LoadTileBitmap(const std::string& path)
     }
     Game.TileSetType = layout == MichiLayout ? MichiTiles : layout == PlainLayout ? PlainTiles : AnimatedTiles;
 
+    if (TileBitmap >= 0 && drawnBefore.Surface == TileBitmap && drawnBefore.CellSize == Game.CellSize &&
+        drawnBefore.TileSetType == Game.TileSetType && SameDib(previous, TileDib)) {
+        Drawn = drawnBefore;
+        Game.Busy = 0;
+        return true;
+    }
     ScaleTiles();
     DrawKindIcons();
 
@@ -155,6 +186,8 @@ bool LoadTileBitmap(const std::string& path)
                                 header.Height, scoreIcons.Block.data(), offset, scoreIcons.Block.data() + offset,
                                 scoreIcons.Block.size() - offset, &scoreIcons.Scaled);
     }
+    if (TileBitmap >= 0)
+        Drawn = {TileBitmap, Game.CellSize, Game.TileSetType};
     Game.Busy = 0;
     return true;
 }
@@ -165,6 +198,10 @@ void ScaleTiles()
         return;
     DibHeader header = ReadHeaderFields(TileDib);
     const int w = header.Width, h = header.Height, cs = Game.CellSize;
+    // The icons stay as they were drawn: the surface holds the same image at
+    // the new size.
+    if (Drawn.Surface == TileBitmap)
+        Drawn.CellSize = cs;
     if (Game.TileSetType == PlainTiles || Game.TileSetType == MichiTiles) {
         StretchTileDib(TileDib, 0, 0, w * cs / 32, h * cs / 32, 0, 0, w, h);
     } else if (Game.TileSetType == AnimatedTiles && h != Animated32Height) {
@@ -266,6 +303,7 @@ bool CreateTileBitmap()
     // the Michi images (8 cells of 32), so that every layout fits.
     const int width = std::clamp(AnimMaxNo, 8, 32) * 32;
     TileBitmap = CreateSurface(width, TileBitmapHeight);
+    Drawn = {};
     if (TileBitmap < 0)
         return false;
     FillSurfaceRect(TileBitmap, 0, 0, width, LabelIconsTop, FaceBrush);

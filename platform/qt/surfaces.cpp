@@ -208,8 +208,14 @@ void FillImageRect(QImage& image, int x, int y, int w, int h, Colour colour)
         return;
     uint32_t pixel = Opaque | (colour & 0xFFFFFFu);
     Pixels pixels(image);
-    for (int64_t row = ys.Start; row < ys.End; ++row)
-        std::fill(pixels.Row(row) + xs.Start, pixels.Row(row) + xs.End, pixel);
+    // One row filled pixel by pixel, the others copied from it: a block copy
+    // writes the 8 MB of a whole twin at 2x several times faster than the
+    // pixel loop.
+    const uint32_t* first = pixels.Row(ys.Start) + xs.Start;
+    std::fill(pixels.Row(ys.Start) + xs.Start, pixels.Row(ys.Start) + xs.End, pixel);
+    const size_t bytes = size_t(xs.End - xs.Start) * sizeof(uint32_t);
+    for (int64_t row = ys.Start + 1; row < ys.End; ++row)
+        std::memcpy(pixels.Row(row) + xs.Start, first, bytes);
 }
 
 }  // namespace PlatformInternal
@@ -343,9 +349,10 @@ struct SamePixels {
 
 // Cells wholly inside both surfaces, rows of a width known when compiled:
 // each row becomes a few register moves instead of a call. A batch comes a
-// column at a time: the bounds are checked per cell as its column's run is
-// found, and the run's area is noted once, so the copy loop does nothing
-// but copy. (Copying several columns together, to write each cache line of
+// column at a time: one pass over a column's run checks each cell's bounds
+// and copies it, and the run's area is noted once (a pass to find the run
+// and another to copy it read every copy and mapped its coordinates
+// twice). (Copying several columns together, to write each cache line of
 // the window in one go, measured no faster: the run's rows already stream.)
 // Square cells, the board's, also have their height known when compiled
 // (Height); 0 takes it from h. Place maps a copy's coordinates to the
@@ -357,38 +364,39 @@ void CopyWholeCells(const RawSurface& out, const RawSurface& in, int cellHeight,
 {
     const int h = Height > 0 ? Height : cellHeight;
     auto whole = [&](int dx, int dy, int sx, int sy) { return Inside(out, dx, dy, Width, h) && Inside(in, sx, sy, Width, h); };
+    // In locals: the rows written could alias the surfaces' records, so
+    // the compiler would read them again for every row.
+    uint32_t* const outBits = out.Bits;
+    const uint32_t* const inBits = in.Bits;
+    const int64_t outStride = out.Stride, inStride = in.Stride;
     size_t i = 0;
     while (i < count) {
-        const int x = place(copies[i].DestinationX), y = place(copies[i].DestinationY);
-        if (!whole(x, y, place(copies[i].SourceX), place(copies[i].SourceY))) {
-            CopyClipped(out, in, x, y, Width, h, place(copies[i].SourceX), place(copies[i].SourceY), drawn);
+        const int x = place(copies[i].DestinationX);
+        int y = place(copies[i].DestinationY), sx = place(copies[i].SourceX), sy = place(copies[i].SourceY);
+        if (!whole(x, y, sx, sy)) {
+            CopyClipped(out, in, x, y, Width, h, sx, sy, drawn);
             ++i;
             continue;
         }
-        // The run: whole cells at the same x, each below the one before.
-        size_t end = i + 1;
+        // The run: whole cells at the same x, each below the one before,
+        // each copied as it is found (its coordinates mapped once) and the
+        // run's area noted once.
+        const int column = copies[i].DestinationX;
+        const int top = y;
         int last = y;
-        while (end < count && copies[end].DestinationX == copies[i].DestinationX) {
-            const int below = place(copies[end].DestinationY);
-            if (int64_t(below) < int64_t(last) + h ||
-                !whole(x, below, place(copies[end].SourceX), place(copies[end].SourceY)))
-                break;
-            last = below;
-            ++end;
-        }
-        drawn.Add(x, y, int64_t(x) + Width, int64_t(last) + h);
-        // In locals: the rows written could alias the surfaces' records, so
-        // the compiler would read them again for every row.
-        uint32_t* const outBits = out.Bits;
-        const uint32_t* const inBits = in.Bits;
-        const int64_t outStride = out.Stride, inStride = in.Stride;
-        for (; i < end; ++i) {
-            const CellCopy& copy = copies[i];
-            uint32_t* target = outBits + int64_t(place(copy.DestinationY)) * outStride + x;
-            const uint32_t* from = inBits + int64_t(place(copy.SourceY)) * inStride + place(copy.SourceX);
+        for (;;) {
+            uint32_t* target = outBits + int64_t(y) * outStride + x;
+            const uint32_t* from = inBits + int64_t(sy) * inStride + sx;
             for (int row = 0; row < h; ++row, target += outStride, from += inStride)
                 std::memcpy(target, from, size_t(Width) * sizeof(uint32_t));
+            last = y;
+            if (++i == count || copies[i].DestinationX != column)
+                break;
+            y = place(copies[i].DestinationY), sx = place(copies[i].SourceX), sy = place(copies[i].SourceY);
+            if (int64_t(y) < int64_t(last) + h || !whole(x, y, sx, sy))
+                break;
         }
+        drawn.Add(x, top, int64_t(x) + Width, int64_t(last) + h);
     }
 }
 
