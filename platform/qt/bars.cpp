@@ -183,7 +183,9 @@ protected:
         QPainter painter(this);
         for (size_t i = 0; i < Edges.size(); ++i) {
             const QRect panel = Panel(i);
-            if (panel.isEmpty() || !panel.intersects(event->rect()))
+            // The region, not its bounding box: a click changes parts far
+            // apart, and each part's text costs a layout to draw.
+            if (panel.isEmpty() || !event->region().intersects(panel))
                 continue;
             qDrawShadePanel(&painter, panel, palette(), true, 1);
             if (i < Texts.size()) {
@@ -240,11 +242,15 @@ private:
         const QString text = FromUtf8(Texts[i]);
         int size = QFontInfo(fit.Font).pixelSize();
         QFontMetrics metrics(fit.Font);
-        while (size > MinFigurePixels && metrics.horizontalAdvance(text) > room) {
+        int advance = metrics.horizontalAdvance(text);
+        while (size > MinFigurePixels && advance > room) {
             fit.Font.setPixelSize(--size);
             metrics = QFontMetrics(fit.Font);
+            advance = metrics.horizontalAdvance(text);
         }
-        fit.Shown = metrics.elidedText(text, Qt::ElideRight, room);
+        // A text a whole pixel narrower than its room is shown whole, as
+        // eliding would leave it; only a closer one is measured again.
+        fit.Shown = advance < room ? text : metrics.elidedText(text, Qt::ElideRight, room);
         return fit;
     }
 };
