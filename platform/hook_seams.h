@@ -18,6 +18,17 @@ extern bool (*AnswerFileDialog)(FileDialogRequest& request, bool& answered);
 // and checked on every copy, so that the drawing pays for nothing more.
 extern void (*WindowCopied)(const SurfaceCopyRecord& copy);
 
+// A batch of cells copied into the window surface, each cell to the seam.
+inline void NoteWindowCopies(SurfaceId destination, SurfaceId source, int w, int h, const CellCopy* copies,
+                             size_t count)
+{
+    if (!WindowCopied || destination != WindowSurface)
+        return;
+    for (size_t i = 0; i < count; ++i)
+        WindowCopied({copies[i].DestinationX, copies[i].DestinationY, w, h, source, copies[i].SourceX,
+                      copies[i].SourceY});
+}
+
 // Whether ReplaceFile fails at this step, as a test asked.
 extern bool (*FileReplaceFails)(FileReplaceFault step);
 

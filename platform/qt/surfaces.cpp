@@ -34,26 +34,26 @@ constexpr int64_t MaxSurfacePixels = int64_t(32) * 1024 * 1024;
 // The opaque bit of a 32-bit image pixel.
 constexpr uint32_t Opaque = 0xFF000000u;
 
-QImage* SurfaceImage(SurfaceId surface)
+// The window's image or one of the others, by id; none for an id without one.
+QImage* ImageOf(SurfaceId surface, QImage& (*window)(), const std::vector<std::unique_ptr<QImage>>& images)
 {
     if (surface == WindowSurface) {
-        QImage& buffer = ClientBuffer();
-        return buffer.isNull() ? nullptr : &buffer;
+        QImage& image = window();
+        return image.isNull() ? nullptr : &image;
     }
-    if (surface <= 0 || size_t(surface) >= Surfaces.size())
+    if (surface <= 0 || size_t(surface) >= images.size())
         return nullptr;
-    return Surfaces[size_t(surface)].get();
+    return images[size_t(surface)].get();
+}
+
+QImage* SurfaceImage(SurfaceId surface)
+{
+    return ImageOf(surface, ClientBuffer, Surfaces);
 }
 
 QImage* TwinImage(SurfaceId surface)
 {
-    if (surface == WindowSurface) {
-        QImage& twin = ClientBufferTwin();
-        return twin.isNull() ? nullptr : &twin;
-    }
-    if (surface <= 0 || size_t(surface) >= Twins.size())
-        return nullptr;
-    return Twins[size_t(surface)].get();
+    return ImageOf(surface, ClientBufferTwin, Twins);
 }
 
 void NoteDrawn(SurfaceId surface, int x, int y, int w, int h)
@@ -538,10 +538,7 @@ void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, con
 {
     if (!copies)
         return;
-    if (HookSeams::WindowCopied && destination == WindowSurface)
-        for (size_t i = 0; i < count; ++i)
-            HookSeams::WindowCopied({copies[i].DestinationX, copies[i].DestinationY, w, h, source, copies[i].SourceX,
-                                     copies[i].SourceY});
+    HookSeams::NoteWindowCopies(destination, source, w, h, copies, count);
     RawSurface out, in;
     if (w <= 0 || h <= 0 || count == 0 || !GetRawSurface(destination, out) || !GetRawSurface(source, in))
         return;

@@ -171,10 +171,7 @@ void CopySurfaceCells(SurfaceId destination, SurfaceId source, int w, int h, con
 {
     if (!copies)
         return;
-    if (HookSeams::WindowCopied && destination == WindowSurface)
-        for (size_t i = 0; i < count; ++i)
-            HookSeams::WindowCopied({copies[i].DestinationX, copies[i].DestinationY, w, h, source, copies[i].SourceX,
-                                     copies[i].SourceY});
+    HookSeams::NoteWindowCopies(destination, source, w, h, copies, count);
     const BackBuffer* out = Find(destination);
     const BackBuffer* in = Find(source);
     if (w <= 0 || h <= 0 || !out || !in)
